@@ -1,0 +1,274 @@
+// Kelvoq: an undirected graph kept as one linked adjacency list per vertex,
+// its listing, and the vertices a depth-first search reaches from a root.
+
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+// A vertex is valid when it lies in 0 .. vertexCount - 1.
+bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
+
+// Ends the line by which an operation rejects a vertex out of range; the
+// caller has already written its own prefix and the offending values.
+void endOutOfBounds(int vertexCount) {
+    std::cout << "is out of bounds 0, " << vertexCount - 1 << ". Abort." << std::endl;
+}
+
+// One cell of an adjacency list.
+class Node {
+public:
+    int id;
+    Node* next;
+
+    explicit Node(int _id) : id(_id), next(nullptr) {}
+};
+
+class Graph {
+private:
+    Node** adj;
+    int p_edgeCount;
+    int p_vertexCount;
+
+public:
+    // A count of zero or less gives a graph without vertices.
+    explicit Graph(int N) : adj(nullptr), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {
+        adj = new Node*[p_vertexCount]();
+    }
+
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+
+    ~Graph() {
+        for (int v = 0; v < p_vertexCount; v++) {
+            Node* cell = adj[v];
+            while (cell != nullptr) {
+                Node* next = cell->next;
+                delete cell;
+                cell = next;
+            }
+        }
+        delete[] adj;
+    }
+
+    void addEdge(int va, int vb) {
+        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
+            std::cout << "AddEdge: edge " << va << ", " << vb;
+            endOutOfBounds(vertexCount());
+            return;
+        }
+        if (va == vb) {
+            std::cout << "AddEdge: edge " << vb << ", " << vb
+                      << "is a self-referencing loop. Abort." << std::endl;
+            return;
+        }
+        const bool addedForward = addAdj(va, vb);
+        const bool addedBackward = addAdj(vb, va);
+        // An edge that was already there in both directions is not counted again.
+        if (addedForward || addedBackward) {
+            p_edgeCount++;
+        }
+    }
+
+    // Appends vb to va's list; the result tells whether a cell was added.
+    bool addAdj(int va, int vb) {
+        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
+            std::cout << "addAdj: adjacency " << va << ", " << vb;
+            endOutOfBounds(vertexCount());
+            return false;
+        }
+        if (va == vb) {
+            std::cout << "addAdj: adjacency " << vb << ", " << vb
+                      << "is a self-referencing loop. Abort." << std::endl;
+            return false;
+        }
+        // Walk the links rather than the cells, so that the empty list and
+        // the end of a list take the same path.
+        Node** link = &adj[va];
+        while (*link != nullptr) {
+            if ((*link)->id == vb) {
+                std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+                          << ". Ignorning add for " << vb << std::endl;
+                return false;
+            }
+            link = &(*link)->next;
+        }
+        *link = new Node(vb);
+        return true;
+    }
+
+    Node* getAdjVertices(int vid) const {
+        if (!isValidVertex(vid, vertexCount())) {
+            std::cout << "getAdjVertices: vertex " << vid;
+            endOutOfBounds(vertexCount());
+            return nullptr;
+        }
+        return adj[vid];
+    }
+
+    int vertexCount() const { return p_vertexCount; }
+
+    int edgeCount() const { return p_edgeCount; }
+
+    int degree(int vid) const {
+        if (!isValidVertex(vid, vertexCount())) {
+            std::cout << "degree: vertex " << vid;
+            endOutOfBounds(vertexCount());
+            return 0;
+        }
+        int cells = 0;
+        for (const Node* cell = adj[vid]; cell != nullptr; cell = cell->next) {
+            cells++;
+        }
+        return cells;
+    }
+
+    void printAdj() const {
+        std::cout << "\nAdjacencies: All Vertices and their respective adj lists:" << std::endl;
+        for (int v = 0; v < vertexCount(); v++) {
+            std::cout << v << ": ";
+            for (const Node* cell = adj[v]; cell != nullptr; cell = cell->next) {
+                std::cout << cell->id << ", ";
+            }
+            std::cout << std::endl;
+        }
+    }
+};
+
+// Which vertices a depth-first search from one root reaches, and from which
+// vertex each of them was entered.
+class Paths {
+private:
+    int rootVid;
+    int N;
+    bool* wasVisited;
+    int* fromVertex;
+
+    // A vertex being searched, and the cell of its list to look at next.
+    struct Frame {
+        int vid;
+        const Node* next;
+    };
+
+public:
+    Paths(Graph* g, int vid)
+        : rootVid(vid), N(g->vertexCount()), wasVisited(nullptr), fromVertex(nullptr) {
+        if (!isValidVertex(vid, N)) {
+            std::cout << "DepthFirstPaths constructor: vertex " << vid;
+            endOutOfBounds(N);
+            throw std::invalid_argument(
+                "DepthFirstPaths constructor: root vertex is out of range. Abort.");
+        }
+        wasVisited = new bool[N];
+        fromVertex = new int[N];
+        for (int v = 0; v < N; v++) {
+            wasVisited[v] = false;
+            fromVertex[v] = -1;
+        }
+        dfs(g, vid);
+    }
+
+    Paths(const Paths&) = delete;
+    Paths& operator=(const Paths&) = delete;
+
+    ~Paths() {
+        delete[] wasVisited;
+        delete[] fromVertex;
+    }
+
+    // Enters vertices depth first in the order of their lists, as a recursive
+    // search would, but keeps its frames on the free store so that a search
+    // as deep as the graph cannot overflow the call stack. Each vertex is
+    // entered at most once and the root is pushed once, so N frames suffice.
+    void dfs(Graph* g, int vid) {
+        if (!isValidVertex(vid, N)) {
+            std::cout << "dfs(): vertex " << vid;
+            endOutOfBounds(N);
+            return;
+        }
+        Frame* stack = new Frame[N];
+        int depth = 0;
+        wasVisited[vid] = true;
+        stack[depth++] = Frame{vid, g->getAdjVertices(vid)};
+        while (depth > 0) {
+            Frame& top = stack[depth - 1];
+            const Node* cell = top.next;
+            if (cell == nullptr) {
+                depth--;
+                continue;
+            }
+            top.next = cell->next;
+            const int w = cell->id;
+            // Only a graph larger than the one this search was built for can
+            // hold such a vertex; it is reported as the recursive step would.
+            if (!isValidVertex(w, N)) {
+                std::cout << "dfs(): vertex " << w;
+                endOutOfBounds(N);
+                continue;
+            }
+            if (!wasVisited[w]) {
+                wasVisited[w] = true;
+                fromVertex[w] = top.vid;
+                stack[depth++] = Frame{w, g->getAdjVertices(w)};
+            }
+        }
+        delete[] stack;
+    }
+
+    bool hasPathTo(int vb) const {
+        if (!isValidVertex(vb, N)) {
+            std::cout << "hasPathTo(): vertex " << vb;
+            endOutOfBounds(N);
+            return false;
+        }
+        return wasVisited[vb];
+    }
+
+    // The vertex from which vb was entered; -1 for the root, for a vertex not
+    // reached and for a vertex out of range.
+    int fromVertexOf(int vb) const { return isValidVertex(vb, N) ? fromVertex[vb] : -1; }
+
+    int rootVertex() const { return rootVid; }
+};
+
+// Reads an int from standard input, asking again after every line that does
+// not begin with one. The caller writes the first question.
+int getIntegerInput() {
+    int num = 0;
+    std::cin >> num;
+    while (std::cin.fail()) {
+        // Past the end of input, or on a broken stream, no retry can succeed.
+        if (std::cin.eof() || std::cin.bad()) {
+            throw std::runtime_error("getIntegerInput: standard input ended before an integer was read");
+        }
+        std::cin.clear();
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        std::cout << "That's not an integer - please try again: ";
+        std::cin >> num;
+    }
+    return num;
+}
+
+#ifndef KELVOQ_NO_MAIN
+int main() {
+    std::cout << "Kelvoq - Print all ajacencies \n";
+    Graph* gPtr = new Graph(9);
+    gPtr->addEdge(0, 1);
+    gPtr->addEdge(1, 3);
+    gPtr->addEdge(1, 4);
+    gPtr->addEdge(0, 2);
+    gPtr->addEdge(2, 5);
+    gPtr->addEdge(2, 6);
+    std::cout << "here is your graph:" << std::endl;
+    gPtr->printAdj();
+
+    std::cout << "\nThese vertices can be reached from vertex 4:...." << std::endl;
+    Paths p(gPtr, 4);
+    for (int i = 0; i < gPtr->vertexCount(); i++) {
+        if (p.hasPathTo(i)) {
+            std::cout << i << ", ";
+        }
+    }
+    delete gPtr;
+    return 0;
+}
+#endif
