@@ -1,0 +1,88 @@
+#include "../main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+
+#include "capture.h"
+
+namespace {
+
+const std::string retry = "That's not an integer - please try again: ";
+
+std::string retries(int count) {
+    std::string text;
+    for (int i = 0; i < count; i++) {
+        text += retry;
+    }
+    return text;
+}
+
+struct Answer {
+    const char* input;
+    int value;
+    int retries;
+    const char* unread;
+
+    friend std::ostream& operator<<(std::ostream& os, const Answer& answer) {
+        return os << ::testing::PrintToString(std::string(answer.input));
+    }
+};
+
+class AnswerTest : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(AnswerTest, ReturnsTheFirstInteger) {
+    const Answer& answer = GetParam();
+    ConsoleCapture console(answer.input);
+    EXPECT_EQ(getIntegerInput(), answer.value);
+    EXPECT_EQ(console.takeOutput(), retries(answer.retries));
+    EXPECT_EQ(console.unreadInput(), answer.unread);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompt, AnswerTest,
+    ::testing::Values(Answer{"42\n", 42, 0, "\n"},
+                      Answer{"abc\n7\n", 7, 1, "\n"},
+                      Answer{"12abc\nnext\n", 12, 0, "abc\nnext\n"},
+                      Answer{"99999999999\n5\n", 5, 1, "\n"},
+                      Answer{"-2147483649\n-2147483648\n", INT_MIN, 1, "\n"},
+                      Answer{"2147483647", INT_MAX, 0, ""},
+                      Answer{"\n\n  \t\n -8\n", -8, 0, "\n"},
+                      Answer{"x\n\n y z\n\n+9 10\n", 9, 2, " 10\n"},
+                      Answer{"- 3\n3\n", 3, 1, "\n"}));
+
+struct Exhausted {
+    const char* input;
+    int retries;
+
+    friend std::ostream& operator<<(std::ostream& os, const Exhausted& exhausted) {
+        return os << ::testing::PrintToString(std::string(exhausted.input));
+    }
+};
+
+class ExhaustedTest : public ::testing::TestWithParam<Exhausted> {};
+
+// Without this stop the retry message would be written forever.
+TEST_P(ExhaustedTest, ThrowsAtEndOfInput) {
+    const Exhausted& exhausted = GetParam();
+    ConsoleCapture console(exhausted.input);
+    EXPECT_THROW(getIntegerInput(), std::runtime_error);
+    EXPECT_EQ(console.takeOutput(), retries(exhausted.retries));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompt, ExhaustedTest,
+                         ::testing::Values(Exhausted{"", 0}, Exhausted{"\n \n", 0},
+                                           Exhausted{"abc\n", 1}, Exhausted{"abc", 1},
+                                           Exhausted{"abc\n\ndef\n\n", 2}, Exhausted{"-", 0},
+                                           Exhausted{"99999999999", 0}));
+
+TEST(Prompt, ThrowsOnABrokenStream) {
+    ConsoleCapture console;
+    std::cin.rdbuf(nullptr);
+    EXPECT_THROW(getIntegerInput(), std::runtime_error);
+    EXPECT_EQ(console.takeOutput(), "");
+}
+
+}  // namespace
