@@ -1,0 +1,97 @@
+// Feeds arbitrary bytes to getIntegerInput as its standard input. It must
+// return the int that a plain reading of the bytes finds, after one retry
+// message for each line it had to throw away, or throw when the input ends
+// first; it must never hang.
+#include "../../main.cpp"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "fuzz_check.h"
+
+namespace {
+
+struct Reading {
+    bool found;
+    int value;
+    int discardedLines;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Blanks and newlines are skipped; then an optional sign and decimal digits
+// make an int if they fit. Anything else fails the attempt, and the rest of
+// its line is thrown away. A failure at the end of the input ends the reading.
+Reading readInteger(const std::string& input) {
+    Reading reading{false, 0, 0};
+    std::size_t at = 0;
+    for (;;) {
+        while (at < input.size() && isBlank(input[at])) {
+            at++;
+        }
+        const bool negative = at < input.size() && input[at] == '-';
+        if (at < input.size() && (input[at] == '-' || input[at] == '+')) {
+            at++;
+        }
+        long long magnitude = 0;
+        bool digits = false;
+        bool fits = true;
+        while (at < input.size() && input[at] >= '0' && input[at] <= '9') {
+            digits = true;
+            magnitude = magnitude * 10 + (input[at] - '0');
+            if (magnitude > 1LL + INT_MAX) {
+                fits = false;
+                magnitude = 1LL + INT_MAX;
+            }
+            at++;
+        }
+        const long long value = negative ? -magnitude : magnitude;
+        if (digits && fits && value >= INT_MIN && value <= INT_MAX) {
+            reading.found = true;
+            reading.value = static_cast<int>(value);
+            return reading;
+        }
+        if (at == input.size()) {
+            return reading;
+        }
+        const std::size_t newline = input.find('\n', at);
+        at = newline == std::string::npos ? input.size() : newline + 1;
+        reading.discardedLines++;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::streambuf* savedIn = std::cin.rdbuf(in.rdbuf());
+    std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+
+    bool returned = false;
+    int value = 0;
+    try {
+        value = getIntegerInput();
+        returned = true;
+    } catch (const std::runtime_error&) {
+    }
+    std::cin.rdbuf(savedIn);
+    std::cout.rdbuf(savedOut);
+
+    const Reading expected = readInteger(input);
+    FUZZ_CHECK(returned == expected.found);
+    FUZZ_CHECK(!returned || value == expected.value);
+    std::string retries;
+    for (int i = 0; i < expected.discardedLines; i++) {
+        retries += "That's not an integer - please try again: ";
+    }
+    FUZZ_CHECK(out.str() == retries);
+    return 0;
+}
