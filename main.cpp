@@ -238,7 +238,8 @@ int getIntegerInput() {
     while (std::cin.fail()) {
         // Past the end of input, or on a broken stream, no retry can succeed.
         if (std::cin.eof() || std::cin.bad()) {
-            throw std::runtime_error("getIntegerInput: standard input ended before an integer was read");
+            throw std::runtime_error(
+                "getIntegerInput: standard input ended before an integer was read");
         }
         std::cin.clear();
         std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
@@ -249,7 +250,9 @@ int getIntegerInput() {
 }
 
 #ifndef KELVOQ_NO_MAIN
-int main() {
+// main catches nothing on purpose: the data are fixed, so the search cannot be
+// given a bad root, and running out of memory ends the program abnormally.
+int main() {  // NOLINT(bugprone-exception-escape)
     std::cout << "Kelvoq - Print all ajacencies \n";
     Graph* gPtr = new Graph(9);
     gPtr->addEdge(0, 1);

@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoTest,
                                            Invocation{"arguments", "-h --help 7 ''", "</dev/null"},
                                            Invocation{"input", "", "<input"},
                                            Invocation{"closed_input", "x", "<&-"}),
-                         [](const ::testing::TestParamInfo<Invocation>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Invocation>& info) {
+                             return info.param.name;
+                         });
 
 TEST(Demo, GoldenTranscriptHasSixteenLinesAndNoFinalNewline) {
     const std::string golden = readFile(KELVOQ_GOLDEN);

@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCall{false, 4, 4, "addAdj: adjacency 4, 4is a self-referencing loop. Abort.\n"},
         RejectedCall{false, 8, -3, "addAdj: adjacency 8, -3is out of bounds 0, 8. Abort.\n"},
         RejectedCall{false, 9, 9, "addAdj: adjacency 9, 9is out of bounds 0, 8. Abort.\n"},
-        RejectedCall{false, 2, 1,
-                     "addAdj(): duplicate adjacency 1 already exists for 2. Ignorning add for 1\n"}));
+        RejectedCall{
+            false, 2, 1,
+            "addAdj(): duplicate adjacency 1 already exists for 2. Ignorning add for 1\n"}));
 
 TEST_F(SmallGraph, EdgeGoesIntoBothListsInInsertionOrder) {
     const Node* head = g.getAdjVertices(1);

@@ -79,7 +79,9 @@ private:
     std::vector<std::vector<int>> lists;
     int edges = 0;
 
-    static std::string pair(int va, int vb) { return std::to_string(va) + ", " + std::to_string(vb); }
+    static std::string pair(int va, int vb) {
+        return std::to_string(va) + ", " + std::to_string(vb);
+    }
 
     std::string append(int va, int vb, bool& added) {
         std::vector<int>& list = lists[va];

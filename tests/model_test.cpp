@@ -39,10 +39,12 @@ TEST(Model, RandomGraphsMatchTheModel) {
             const int vb = rng() % 5 == 0 ? va : randomVertex(rng, model.size());
             if (rng() % 4 == 0) {
                 g.addAdj(va, vb);
-                ASSERT_EQ(console.takeOutput(), model.addAdj(va, vb)) << "addAdj " << va << ", " << vb;
+                ASSERT_EQ(console.takeOutput(), model.addAdj(va, vb))
+                    << "addAdj " << va << ", " << vb;
             } else {
                 g.addEdge(va, vb);
-                ASSERT_EQ(console.takeOutput(), model.addEdge(va, vb)) << "addEdge " << va << ", " << vb;
+                ASSERT_EQ(console.takeOutput(), model.addEdge(va, vb))
+                    << "addEdge " << va << ", " << vb;
             }
         }
 
@@ -57,8 +59,10 @@ TEST(Model, RandomGraphsMatchTheModel) {
             Paths p(&g, root);
             const ModelGraph::Search expected = model.searchFrom(root);
             for (int v = 0; v < model.size(); v++) {
-                ASSERT_EQ(p.hasPathTo(v), expected.visited[v]) << "root " << root << ", vertex " << v;
-                ASSERT_EQ(p.fromVertexOf(v), expected.fromVertex[v]) << "root " << root << ", vertex " << v;
+                ASSERT_EQ(p.hasPathTo(v), expected.visited[v])
+                    << "root " << root << ", vertex " << v;
+                ASSERT_EQ(p.fromVertexOf(v), expected.fromVertex[v])
+                    << "root " << root << ", vertex " << v;
             }
         }
         ASSERT_EQ(console.takeOutput(), "") << "a search of a valid graph writes nothing";

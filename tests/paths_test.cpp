@@ -70,11 +70,11 @@ TEST_P(SearchTest, FollowsTheListsDepthFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SearchTest,
-    ::testing::Values(
-        Search{4, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {1, 4, 0, 1, -1, 2, 2, -1, -1}},
-        Search{0, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {-1, 0, 0, 1, 1, 2, 2, -1, -1}},
-        Search{6, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {2, 0, 6, 1, 1, 2, -1, -1, -1}},
-        Search{7, {0, 0, 0, 0, 0, 0, 0, 1, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}}));
+    ::testing::Values(Search{4, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {1, 4, 0, 1, -1, 2, 2, -1, -1}},
+                      Search{0, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {-1, 0, 0, 1, 1, 2, 2, -1, -1}},
+                      Search{6, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {2, 0, 6, 1, 1, 2, -1, -1, -1}},
+                      Search{
+                          7, {0, 0, 0, 0, 0, 0, 0, 1, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}}));
 
 class BadRootTest : public DemoGraph, public ::testing::WithParamInterface<int> {};
 
@@ -97,7 +97,8 @@ TEST(Paths, NoRootIsValidInAGraphWithoutVertices) {
     Graph g(0);
     ConsoleCapture console;
     EXPECT_THROW(Paths(&g, 0), std::invalid_argument);
-    EXPECT_EQ(console.takeOutput(), "DepthFirstPaths constructor: vertex 0is out of bounds 0, -1. Abort.\n");
+    EXPECT_EQ(console.takeOutput(),
+              "DepthFirstPaths constructor: vertex 0is out of bounds 0, -1. Abort.\n");
 }
 
 TEST_F(DemoGraph, QueriesOutOfRangeAreReported) {
@@ -147,7 +148,8 @@ TEST(Paths, SearchesAPathOfTwoMillionVertices) {
     for (int v = 0; v < length; v++) {
         ASSERT_TRUE(fromStart.hasPathTo(v)) << v;
         ASSERT_EQ(fromStart.fromVertexOf(v), v - 1) << v;
-        ASSERT_EQ(fromMiddle.fromVertexOf(v), v < length / 2 ? v + 1 : (v == length / 2 ? -1 : v - 1))
+        ASSERT_EQ(fromMiddle.fromVertexOf(v),
+                  v < length / 2 ? v + 1 : (v == length / 2 ? -1 : v - 1))
             << v;
     }
 }

@@ -74,8 +74,8 @@ void checkSearch(Graph& g, const ModelGraph& model, int root, int query, std::os
             thrown = true;
         }
         FUZZ_CHECK(thrown);
-        FUZZ_CHECK(taken(out) ==
-                   model.outOfBounds("DepthFirstPaths constructor: vertex " + std::to_string(root)));
+        FUZZ_CHECK(taken(out) == model.outOfBounds("DepthFirstPaths constructor: vertex " +
+                                                   std::to_string(root)));
         return;
     }
     Paths p(&g, root);
@@ -119,7 +119,8 @@ void run(ByteReader& bytes, std::ostringstream& out) {
                 FUZZ_CHECK(ids == model.list(va));
             } else {
                 FUZZ_CHECK(ids.empty());
-                FUZZ_CHECK(taken(out) == model.outOfBounds("getAdjVertices: vertex " + std::to_string(va)));
+                FUZZ_CHECK(taken(out) ==
+                           model.outOfBounds("getAdjVertices: vertex " + std::to_string(va)));
             }
             break;
         }
