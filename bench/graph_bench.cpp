@@ -1,0 +1,229 @@
+// Times building and searching large graphs with the program's Graph and
+// Paths, side by side with Boost.Graph on the same edge lists, and measures
+// the memory each holds.
+#include "../main.cpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/depth_first_search.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "heap_count.h"
+
+namespace {
+
+using Edge = std::pair<int, int>;
+using VecGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
+using SetGraph = boost::adjacency_list<boost::setS, boost::vecS, boost::undirectedS>;
+
+struct EdgeList {
+    int vertexCount;
+    std::vector<Edge> edges;
+};
+
+// A random graph of average degree 8, or a path through every vertex; loops
+// and repeated edges are removed, so that every graph does the same work.
+// Made once per shape and size, always from the same seed.
+const EdgeList& edgeList(bool path, int vertexCount) {
+    static std::map<std::pair<bool, int>, EdgeList> made;
+    EdgeList& list = made[{path, vertexCount}];
+    if (list.edges.empty()) {
+        list.vertexCount = vertexCount;
+        std::mt19937_64 rng(20261220);
+        if (path) {
+            for (int v = 1; v < vertexCount; v++) {
+                list.edges.emplace_back(v - 1, v);
+            }
+        } else {
+            std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
+            for (long e = 0; e < 4L * vertexCount; e++) {
+                const int a = vertex(rng);
+                const int b = vertex(rng);
+                if (a != b) {
+                    list.edges.emplace_back(std::min(a, b), std::max(a, b));
+                }
+            }
+            std::sort(list.edges.begin(), list.edges.end());
+            list.edges.erase(std::unique(list.edges.begin(), list.edges.end()), list.edges.end());
+            std::shuffle(list.edges.begin(), list.edges.end(), rng);
+        }
+    }
+    return list;
+}
+
+const EdgeList& listFor(const benchmark::State& state) {
+    return edgeList(state.range(1) != 0, static_cast<int>(state.range(0)));
+}
+
+void fill(Graph& g, const EdgeList& list) {
+    for (const Edge& e : list.edges) {
+        g.addEdge(e.first, e.second);
+    }
+}
+
+template <typename BoostGraph> void fill(BoostGraph& g, const EdgeList& list) {
+    for (const Edge& e : list.edges) {
+        boost::add_edge(e.first, e.second, g);
+    }
+}
+
+void setWork(benchmark::State& state, const EdgeList& list) {
+    state.SetComplexityN(list.vertexCount +
+                         static_cast<benchmark::IterationCount>(list.edges.size()));
+    state.counters["edges"] = static_cast<double>(list.edges.size());
+}
+
+// Building: the graph's construction and every addEdge; its release is not timed.
+void BM_BuildKelvoq(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    for (auto _ : state) {
+        auto* g = new Graph(list.vertexCount);
+        fill(*g, list);
+        benchmark::DoNotOptimize(g);
+        state.PauseTiming();
+        delete g;
+        state.ResumeTiming();
+    }
+    setWork(state, list);
+}
+
+template <typename BoostGraph> void BM_BuildBoost(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    for (auto _ : state) {
+        auto* g = new BoostGraph(list.vertexCount);
+        fill(*g, list);
+        benchmark::DoNotOptimize(g);
+        state.PauseTiming();
+        delete g;
+        state.ResumeTiming();
+    }
+    setWork(state, list);
+}
+
+// Records, as Paths does in fromVertex, the vertex each vertex was entered from.
+class TreeEdgeRecorder : public boost::default_dfs_visitor {
+public:
+    explicit TreeEdgeRecorder(std::vector<int>& fromVertex) : fromVertex(&fromVertex) {}
+
+    void tree_edge(VecGraph::edge_descriptor e, const VecGraph& g) const {
+        (*fromVertex)[boost::target(e, g)] = static_cast<int>(boost::source(e, g));
+    }
+
+private:
+    std::vector<int>* fromVertex;
+};
+
+// Searching from vertex 0, tables included: Paths creates and releases its
+// own, so Boost's colour map and tree table are made in the loop as well.
+std::vector<int> searchBoost(const VecGraph& g) {
+    std::vector<int> fromVertex(boost::num_vertices(g), -1);
+    std::vector<boost::default_color_type> colour(boost::num_vertices(g), boost::white_color);
+    boost::depth_first_visit(
+        g, 0, TreeEdgeRecorder(fromVertex),
+        boost::make_iterator_property_map(colour.begin(), boost::get(boost::vertex_index, g)));
+    return fromVertex;
+}
+
+// Both searches must reach the same vertices, or the timings compare nothing.
+void checkSameReach(Graph& g, const VecGraph& boostGraph) {
+    Paths p(&g, 0);
+    const std::vector<int> boostFrom = searchBoost(boostGraph);
+    for (int v = 0; v < g.vertexCount(); v++) {
+        const bool boostReached = v == 0 || boostFrom[v] != -1;
+        if (p.hasPathTo(v) != boostReached) {
+            std::fprintf(stderr, "the searches disagree on vertex %d\n", v);
+            std::abort();
+        }
+    }
+}
+
+void BM_SearchKelvoq(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    Graph g(list.vertexCount);
+    fill(g, list);
+    VecGraph boostGraph(list.vertexCount);
+    fill(boostGraph, list);
+    checkSameReach(g, boostGraph);
+    for (auto _ : state) {
+        Paths p(&g, 0);
+        benchmark::DoNotOptimize(p.hasPathTo(list.vertexCount - 1));
+    }
+    setWork(state, list);
+}
+
+void BM_SearchBoost(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    VecGraph g(list.vertexCount);
+    fill(g, list);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(searchBoost(g));
+    }
+    setWork(state, list);
+}
+
+// Memory: the most heap held at once while the graph is built and held.
+template <typename Build> void measureHeap(benchmark::State& state, Build build) {
+    const EdgeList& list = listFor(state);
+    for (auto _ : state) {
+        heapCount::start();
+        auto* g = build(list);
+        heapCount::stop();
+        state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / (1 << 20);
+        delete g;
+    }
+}
+
+void BM_MemoryKelvoq(benchmark::State& state) {
+    measureHeap(state, [](const EdgeList& list) {
+        auto* g = new Graph(list.vertexCount);
+        fill(*g, list);
+        return g;
+    });
+}
+
+void BM_MemoryBoostVecS(benchmark::State& state) {
+    measureHeap(state, [](const EdgeList& list) {
+        auto* g = new VecGraph(list.vertexCount);
+        fill(*g, list);
+        return g;
+    });
+}
+
+// Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
+// fitted against vertices plus edges.
+void randomGraphs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "path"})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    for (int vertices : {10000, 100000, 1000000}) {
+        b->Args({vertices, 0});
+    }
+}
+
+// A path of 1,000,000 vertices: the search goes as deep as the graph.
+void longPath(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "path"})->Unit(benchmark::kMillisecond)->Args({1000000, 1});
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildKelvoq)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_BuildBoost, VecGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_BuildBoost, SetGraph)->Apply(randomGraphs);
+BENCHMARK(BM_SearchKelvoq)->Apply(randomGraphs);
+BENCHMARK(BM_SearchBoost)->Apply(randomGraphs);
+BENCHMARK(BM_BuildKelvoq)->Name("BM_BuildKelvoqPath")->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_BuildBoost, VecGraph)->Name("BM_BuildBoostPath<VecGraph>")->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_BuildBoost, SetGraph)->Name("BM_BuildBoostPath<SetGraph>")->Apply(longPath);
+BENCHMARK(BM_SearchKelvoq)->Name("BM_SearchKelvoqPath")->Apply(longPath);
+BENCHMARK(BM_SearchBoost)->Name("BM_SearchBoostPath")->Apply(longPath);
+BENCHMARK(BM_MemoryKelvoq)->Args({1000000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryBoostVecS)->Args({1000000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+// Counts the heap that the global operator new hands out, in malloc's chunks
+// (the usable size plus the chunk header), while counting is switched on.
+#pragma once
+
+#include <cstddef>
+
+namespace heapCount {
+
+void start();
+void stop();
+// The most held at once between start and stop.
+std::size_t peakBytes();
+
+}  // namespace heapCount
