@@ -191,7 +191,12 @@ public:
         stack[depth++] = Frame{vid, g->getAdjVertices(vid)};
         while (depth > 0) {
             Frame& top = stack[depth - 1];
+            // Most cells lead back to vertices already entered; passing over
+            // them in a tight loop keeps the frame out of the way.
             const Node* cell = top.next;
+            while (cell != nullptr && isValidVertex(cell->id, N) && wasVisited[cell->id]) {
+                cell = cell->next;
+            }
             if (cell == nullptr) {
                 depth--;
                 continue;
@@ -205,11 +210,9 @@ public:
                 endOutOfBounds(N);
                 continue;
             }
-            if (!wasVisited[w]) {
-                wasVisited[w] = true;
-                fromVertex[w] = top.vid;
-                stack[depth++] = Frame{w, g->getAdjVertices(w)};
-            }
+            wasVisited[w] = true;
+            fromVertex[w] = top.vid;
+            stack[depth++] = Frame{w, g->getAdjVertices(w)};
         }
         delete[] stack;
     }
