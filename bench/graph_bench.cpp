@@ -81,24 +81,12 @@ void setWork(benchmark::State& state, const EdgeList& list) {
     state.counters["edges"] = static_cast<double>(list.edges.size());
 }
 
-// Building: the graph's construction and every addEdge; its release is not timed.
-void BM_BuildKelvoq(benchmark::State& state) {
+// Building: the graph's construction and every addEdge or add_edge; its
+// release is not timed.
+template <typename AnyGraph> void BM_Build(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     for (auto _ : state) {
-        auto* g = new Graph(list.vertexCount);
-        fill(*g, list);
-        benchmark::DoNotOptimize(g);
-        state.PauseTiming();
-        delete g;
-        state.ResumeTiming();
-    }
-    setWork(state, list);
-}
-
-template <typename BoostGraph> void BM_BuildBoost(benchmark::State& state) {
-    const EdgeList& list = listFor(state);
-    for (auto _ : state) {
-        auto* g = new BoostGraph(list.vertexCount);
+        auto* g = new AnyGraph(list.vertexCount);
         fill(*g, list);
         benchmark::DoNotOptimize(g);
         state.PauseTiming();
@@ -170,31 +158,16 @@ void BM_SearchBoost(benchmark::State& state) {
 }
 
 // Memory: the most heap held at once while the graph is built and held.
-template <typename Build> void measureHeap(benchmark::State& state, Build build) {
+template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     for (auto _ : state) {
         heapCount::start();
-        auto* g = build(list);
+        auto* g = new AnyGraph(list.vertexCount);
+        fill(*g, list);
         heapCount::stop();
         state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / (1 << 20);
         delete g;
     }
-}
-
-void BM_MemoryKelvoq(benchmark::State& state) {
-    measureHeap(state, [](const EdgeList& list) {
-        auto* g = new Graph(list.vertexCount);
-        fill(*g, list);
-        return g;
-    });
-}
-
-void BM_MemoryBoostVecS(benchmark::State& state) {
-    measureHeap(state, [](const EdgeList& list) {
-        auto* g = new VecGraph(list.vertexCount);
-        fill(*g, list);
-        return g;
-    });
 }
 
 // Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
@@ -213,17 +186,23 @@ void longPath(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildKelvoq)->Apply(randomGraphs);
-BENCHMARK_TEMPLATE(BM_BuildBoost, VecGraph)->Apply(randomGraphs);
-BENCHMARK_TEMPLATE(BM_BuildBoost, SetGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(randomGraphs);
 BENCHMARK(BM_SearchKelvoq)->Apply(randomGraphs);
 BENCHMARK(BM_SearchBoost)->Apply(randomGraphs);
-BENCHMARK(BM_BuildKelvoq)->Name("BM_BuildKelvoqPath")->Apply(longPath);
-BENCHMARK_TEMPLATE(BM_BuildBoost, VecGraph)->Name("BM_BuildBoostPath<VecGraph>")->Apply(longPath);
-BENCHMARK_TEMPLATE(BM_BuildBoost, SetGraph)->Name("BM_BuildBoostPath<SetGraph>")->Apply(longPath);
-BENCHMARK(BM_SearchKelvoq)->Name("BM_SearchKelvoqPath")->Apply(longPath);
-BENCHMARK(BM_SearchBoost)->Name("BM_SearchBoostPath")->Apply(longPath);
-BENCHMARK(BM_MemoryKelvoq)->Args({1000000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryBoostVecS)->Args({1000000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
+BENCHMARK(BM_SearchKelvoq)->Apply(longPath);
+BENCHMARK(BM_SearchBoost)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_Memory, Graph)
+    ->ArgNames({"vertices", "path"})
+    ->Args({1000000, 0})
+    ->Iterations(1);
+BENCHMARK_TEMPLATE(BM_Memory, VecGraph)
+    ->ArgNames({"vertices", "path"})
+    ->Args({1000000, 0})
+    ->Iterations(1);
 
 BENCHMARK_MAIN();
