@@ -28,28 +28,23 @@ public:
     // Each mutator applies the call to the model and returns what the graph
     // must write for it.
     std::string addEdge(int va, int vb) {
-        if (!contains(va) || !contains(vb)) {
-            return outOfBounds("AddEdge: edge " + pair(va, vb));
+        std::string message = refusal("AddEdge: edge ", va, vb);
+        if (message.empty()) {
+            bool added = false;
+            message = append(va, vb, added);
+            message += append(vb, va, added);
+            edges += added ? 1 : 0;
         }
-        if (va == vb) {
-            return "AddEdge: edge " + pair(vb, vb) + "is a self-referencing loop. Abort.\n";
-        }
-        bool added = false;
-        std::string message = append(va, vb, added);
-        message += append(vb, va, added);
-        edges += added ? 1 : 0;
         return message;
     }
 
     std::string addAdj(int va, int vb) {
-        if (!contains(va) || !contains(vb)) {
-            return outOfBounds("addAdj: adjacency " + pair(va, vb));
+        std::string message = refusal("addAdj: adjacency ", va, vb);
+        if (message.empty()) {
+            bool added = false;
+            message = append(va, vb, added);
         }
-        if (va == vb) {
-            return "addAdj: adjacency " + pair(vb, vb) + "is a self-referencing loop. Abort.\n";
-        }
-        bool added = false;
-        return append(va, vb, added);
+        return message;
     }
 
     // The line by which an operation rejects what it was given.
@@ -81,6 +76,17 @@ private:
 
     static std::string pair(int va, int vb) {
         return std::to_string(va) + ", " + std::to_string(vb);
+    }
+
+    // Why a pair of vertices is refused, range first; empty when it is not.
+    std::string refusal(const std::string& prefix, int va, int vb) const {
+        if (!contains(va) || !contains(vb)) {
+            return outOfBounds(prefix + pair(va, vb));
+        }
+        if (va == vb) {
+            return prefix + pair(vb, vb) + "is a self-referencing loop. Abort.\n";
+        }
+        return "";
     }
 
     std::string append(int va, int vb, bool& added) {
