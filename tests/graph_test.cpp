@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "capture.h"
+#include "lists.h"
 
 namespace {
-
-// The ids of vid's list, in list order.
-std::vector<int> listOf(const Graph& g, int vid) {
-    std::vector<int> ids;
-    for (const Node* cell = g.getAdjVertices(vid); cell != nullptr; cell = cell->next) {
-        ids.push_back(cell->id);
-    }
-    return ids;
-}
 
 std::string listing(const Graph& g) {
     ConsoleCapture console;

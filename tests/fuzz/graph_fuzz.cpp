@@ -6,11 +6,12 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../capture.h"
+#include "../lists.h"
 #include "../model.h"
 #include "fuzz_check.h"
 
@@ -40,14 +41,6 @@ private:
     std::size_t at = 0;
 };
 
-std::vector<int> listOf(const Graph& g, int vid) {
-    std::vector<int> ids;
-    for (const Node* cell = g.getAdjVertices(vid); cell != nullptr; cell = cell->next) {
-        ids.push_back(cell->id);
-    }
-    return ids;
-}
-
 // Holds whatever the model says: in range, never its owner, no repeat.
 void checkListInvariants(const std::vector<int>& ids, int owner, int vertexCount) {
     for (std::size_t i = 0; i < ids.size(); i++) {
@@ -59,13 +52,7 @@ void checkListInvariants(const std::vector<int>& ids, int owner, int vertexCount
     }
 }
 
-std::string taken(std::ostringstream& out) {
-    std::string text = out.str();
-    out.str("");
-    return text;
-}
-
-void checkSearch(Graph& g, const ModelGraph& model, int root, int query, std::ostringstream& out) {
+void checkSearch(Graph& g, const ModelGraph& model, int root, int query, ConsoleCapture& console) {
     if (!model.contains(root)) {
         bool thrown = false;
         try {
@@ -74,8 +61,9 @@ void checkSearch(Graph& g, const ModelGraph& model, int root, int query, std::os
             thrown = true;
         }
         FUZZ_CHECK(thrown);
-        FUZZ_CHECK(taken(out) == model.outOfBounds("DepthFirstPaths constructor: vertex " +
-                                                   std::to_string(root)));
+        FUZZ_CHECK(
+            console.takeOutput() ==
+            model.outOfBounds("DepthFirstPaths constructor: vertex " + std::to_string(root)));
         return;
     }
     Paths p(&g, root);
@@ -84,18 +72,19 @@ void checkSearch(Graph& g, const ModelGraph& model, int root, int query, std::os
         FUZZ_CHECK(p.hasPathTo(v) == expected.visited[v]);
         FUZZ_CHECK(p.fromVertexOf(v) == expected.fromVertex[v]);
     }
-    FUZZ_CHECK(taken(out).empty());
+    FUZZ_CHECK(console.takeOutput().empty());
     const bool answer = p.hasPathTo(query);
     if (model.contains(query)) {
         FUZZ_CHECK(answer == expected.visited[query]);
-        FUZZ_CHECK(taken(out).empty());
+        FUZZ_CHECK(console.takeOutput().empty());
     } else {
         FUZZ_CHECK(!answer);
-        FUZZ_CHECK(taken(out) == model.outOfBounds("hasPathTo(): vertex " + std::to_string(query)));
+        FUZZ_CHECK(console.takeOutput() ==
+                   model.outOfBounds("hasPathTo(): vertex " + std::to_string(query)));
     }
 }
 
-void run(ByteReader& bytes, std::ostringstream& out) {
+void run(ByteReader& bytes, ConsoleCapture& console) {
     const int vertexCount = bytes.next() % 40;
     Graph g(vertexCount);
     ModelGraph model(vertexCount);
@@ -106,38 +95,39 @@ void run(ByteReader& bytes, std::ostringstream& out) {
         switch (operation) {
         case 0:
             g.addEdge(va, vb);
-            FUZZ_CHECK(taken(out) == model.addEdge(va, vb));
+            FUZZ_CHECK(console.takeOutput() == model.addEdge(va, vb));
             break;
         case 1:
             g.addAdj(va, vb);
-            FUZZ_CHECK(taken(out) == model.addAdj(va, vb));
+            FUZZ_CHECK(console.takeOutput() == model.addAdj(va, vb));
             break;
         case 2: {
             const std::vector<int> ids = listOf(g, va);
             if (model.contains(va)) {
-                FUZZ_CHECK(taken(out).empty());
+                FUZZ_CHECK(console.takeOutput().empty());
                 FUZZ_CHECK(ids == model.list(va));
             } else {
                 FUZZ_CHECK(ids.empty());
-                FUZZ_CHECK(taken(out) ==
+                FUZZ_CHECK(console.takeOutput() ==
                            model.outOfBounds("getAdjVertices: vertex " + std::to_string(va)));
             }
             break;
         }
         case 3:
             g.printAdj();
-            FUZZ_CHECK(taken(out) == model.listing());
+            FUZZ_CHECK(console.takeOutput() == model.listing());
             break;
         case 4:
-            checkSearch(g, model, va, vb, out);
+            checkSearch(g, model, va, vb, console);
             break;
         default:
             if (model.contains(va)) {
                 FUZZ_CHECK(g.degree(va) == static_cast<int>(model.list(va).size()));
-                FUZZ_CHECK(taken(out).empty());
+                FUZZ_CHECK(console.takeOutput().empty());
             } else {
                 FUZZ_CHECK(g.degree(va) == 0);
-                FUZZ_CHECK(taken(out) == model.outOfBounds("degree: vertex " + std::to_string(va)));
+                FUZZ_CHECK(console.takeOutput() ==
+                           model.outOfBounds("degree: vertex " + std::to_string(va)));
             }
             break;
         }
@@ -146,16 +136,14 @@ void run(ByteReader& bytes, std::ostringstream& out) {
     for (int v = 0; v < vertexCount; v++) {
         checkListInvariants(listOf(g, v), v, vertexCount);
     }
-    FUZZ_CHECK(taken(out).empty());
+    FUZZ_CHECK(console.takeOutput().empty());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ByteReader bytes(data, size);
-    std::ostringstream out;
-    std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-    run(bytes, out);
-    std::cout.rdbuf(savedOut);
+    ConsoleCapture console;
+    run(bytes, console);
     return 0;
 }

@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "../capture.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -70,10 +70,7 @@ Reading readInteger(const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::streambuf* savedIn = std::cin.rdbuf(in.rdbuf());
-    std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+    ConsoleCapture console(input);
 
     bool returned = false;
     int value = 0;
@@ -82,8 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         returned = true;
     } catch (const std::runtime_error&) {
     }
-    std::cin.rdbuf(savedIn);
-    std::cout.rdbuf(savedOut);
 
     const Reading expected = readInteger(input);
     FUZZ_CHECK(returned == expected.found);
@@ -92,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < expected.discardedLines; i++) {
         retries += "That's not an integer - please try again: ";
     }
-    FUZZ_CHECK(out.str() == retries);
+    FUZZ_CHECK(console.takeOutput() == retries);
     return 0;
 }
