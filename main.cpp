@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 // A vertex is valid when it lies in 0 .. vertexCount - 1.
 bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
@@ -96,13 +97,18 @@ public:
         return true;
     }
 
-    Node* getAdjVertices(int vid) const {
+    // Through a const graph the cells can be read but not relinked.
+    const Node* getAdjVertices(int vid) const {
         if (!isValidVertex(vid, vertexCount())) {
             std::cout << "getAdjVertices: vertex " << vid;
             endOutOfBounds(vertexCount());
             return nullptr;
         }
         return adj[vid];
+    }
+
+    Node* getAdjVertices(int vid) {
+        return const_cast<Node*>(std::as_const(*this).getAdjVertices(vid));
     }
 
     int vertexCount() const { return p_vertexCount; }
@@ -150,7 +156,7 @@ private:
     };
 
 public:
-    Paths(Graph* g, int vid)
+    Paths(const Graph* g, int vid)
         : rootVid(vid), N(g->vertexCount()), wasVisited(nullptr), fromVertex(nullptr) {
         if (!isValidVertex(vid, N)) {
             std::cout << "DepthFirstPaths constructor: vertex " << vid;
@@ -179,7 +185,7 @@ public:
     // search would, but keeps its frames on the free store so that a search
     // as deep as the graph cannot overflow the call stack. Each vertex is
     // entered at most once and the root is pushed once, so N frames suffice.
-    void dfs(Graph* g, int vid) {
+    void dfs(const Graph* g, int vid) {
         if (!isValidVertex(vid, N)) {
             std::cout << "dfs(): vertex " << vid;
             endOutOfBounds(N);

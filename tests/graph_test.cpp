@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -20,6 +21,13 @@ std::string listing(const Graph& g) {
 
 static_assert(!std::is_copy_constructible_v<Graph> && !std::is_copy_assignable_v<Graph>,
               "a copied graph would release its cells twice");
+
+// Code that holds a const graph must not be able to relink its cells.
+static_assert(std::is_same_v<decltype(std::declval<const Graph&>().getAdjVertices(0)), const Node*>,
+              "a const graph hands out const cells");
+static_assert(std::is_same_v<decltype(std::declval<Graph&>().getAdjVertices(0)), Node*>,
+              "a graph hands out its cells");
+static_assert(std::is_constructible_v<Paths, const Graph*, int>, "a search reads a const graph");
 
 // A graph of 9 vertices with the edges 0-1 and 1-2 already in place.
 class SmallGraph : public ::testing::Test {
