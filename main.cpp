@@ -164,13 +164,21 @@ public:
             throw std::invalid_argument(
                 "DepthFirstPaths constructor: root vertex is out of range. Abort.");
         }
-        wasVisited = new bool[N];
-        fromVertex = new int[N];
-        for (int v = 0; v < N; v++) {
-            wasVisited[v] = false;
-            fromVertex[v] = -1;
+        // The destructor does not run for an object whose constructor throws,
+        // so tables already taken are released here when memory runs out.
+        try {
+            wasVisited = new bool[N];
+            fromVertex = new int[N];
+            for (int v = 0; v < N; v++) {
+                wasVisited[v] = false;
+                fromVertex[v] = -1;
+            }
+            dfs(g, vid);
+        } catch (...) {
+            delete[] wasVisited;
+            delete[] fromVertex;
+            throw;
         }
-        dfs(g, vid);
     }
 
     Paths(const Paths&) = delete;

@@ -1,0 +1,170 @@
+// Runs the graph and the search out of memory at each of their allocations in
+// turn: the allocation exception must reach the caller, a graph must stay
+// whole and usable, and nothing taken may be left behind.
+#include "../main.cpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture.h"
+#include "lists.h"
+#include "model.h"
+
+namespace {
+
+long allocationsBeforeFailure = 0;  // 0: none is made to fail
+bool failureHappened = false;
+long liveAllocations = 0;
+
+// Runs work with the k-th allocation from now failing; tells whether the
+// failure was reached, after checking that it came out as std::bad_alloc.
+template <typename Work> bool runFailingAt(long k, Work work) {
+    allocationsBeforeFailure = k;
+    failureHappened = false;
+    bool thrown = false;
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    allocationsBeforeFailure = 0;
+    EXPECT_EQ(thrown, failureHappened);
+    return failureHappened;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
+        failureHappened = true;
+        throw std::bad_alloc();
+    }
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    liveAllocations++;
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    if (block != nullptr) {
+        liveAllocations--;
+        std::free(block);
+    }
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+namespace {
+
+using Edge = std::pair<int, int>;
+
+const int vertexCount = 40;
+
+// A hub joined to every other vertex, and random edges among the rest.
+std::vector<Edge> edgesToFill() {
+    std::vector<Edge> edges;
+    for (int v = 1; v < vertexCount; v++) {
+        edges.emplace_back(0, v);
+    }
+    std::mt19937 rng(7);
+    ModelGraph distinct(vertexCount);
+    while (edges.size() < 3 * vertexCount) {
+        const int va = 1 + static_cast<int>(rng() % (vertexCount - 1));
+        const int vb = 1 + static_cast<int>(rng() % (vertexCount - 1));
+        if (distinct.addEdge(va, vb).empty()) {
+            edges.emplace_back(va, vb);
+        }
+    }
+    return edges;
+}
+
+void expectListsOf(const Graph& g, const ModelGraph& model) {
+    for (int v = 0; v < model.size(); v++) {
+        ASSERT_EQ(listOf(g, v), model.list(v)) << "vertex " << v;
+    }
+}
+
+// Checks a graph whose filling stopped at edges[added]: the edges before it
+// are in place, of that one at most the first direction; then the graph takes
+// the rest as if nothing had happened.
+void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t added) {
+    ModelGraph model(vertexCount);
+    for (std::size_t e = 0; e < added; e++) {
+        model.addEdge(edges[e].first, edges[e].second);
+    }
+    if (added < edges.size()) {
+        const auto [va, vb] = edges[added];
+        if (g.degree(va) > static_cast<int>(model.list(va).size())) {
+            model.addAdj(va, vb);
+        }
+    }
+    expectListsOf(g, model);
+
+    ConsoleCapture console;
+    for (std::size_t e = added; e < edges.size(); e++) {
+        g.addEdge(edges[e].first, edges[e].second);
+        ASSERT_EQ(console.takeOutput(), model.addEdge(edges[e].first, edges[e].second));
+    }
+    expectListsOf(g, model);
+    EXPECT_EQ(g.edgeCount(), model.edgeCount());
+}
+
+TEST(OutOfMemory, FillingGraphStaysWholeAndUsable) {
+    const std::vector<Edge> edges = edgesToFill();
+    bool failed = true;
+    for (long k = 1; failed; k++) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+        const long liveBefore = liveAllocations;
+        Graph* g = nullptr;
+        std::size_t added = 0;
+        failed = runFailingAt(k, [&] {
+            g = new Graph(vertexCount);
+            for (; added < edges.size(); added++) {
+                g->addEdge(edges[added].first, edges[added].second);
+            }
+        });
+        if (g == nullptr) {
+            EXPECT_EQ(liveAllocations, liveBefore);
+            continue;
+        }
+
+        expectWholeThenFinish(*g, edges, added);
+        delete g;
+        EXPECT_EQ(liveAllocations, liveBefore) << "the graph left allocations behind";
+    }
+}
+
+TEST(OutOfMemory, SearchReleasesItsTables) {
+    Graph g(vertexCount);
+    ModelGraph model(vertexCount);
+    for (const auto& [va, vb] : edgesToFill()) {
+        g.addEdge(va, vb);
+        model.addEdge(va, vb);
+    }
+    const ModelGraph::Search expected = model.searchFrom(3);
+    bool failed = true;
+    for (long k = 1; failed; k++) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+        const long liveBefore = liveAllocations;
+        Paths* p = nullptr;
+        failed = runFailingAt(k, [&] { p = new Paths(&g, 3); });
+        if (p != nullptr) {
+            for (int v = 0; v < vertexCount; v++) {
+                EXPECT_EQ(p->hasPathTo(v), expected.visited[v]) << v;
+                EXPECT_EQ(p->fromVertexOf(v), expected.fromVertex[v]) << v;
+            }
+            delete p;
+        }
+        EXPECT_EQ(liveAllocations, liveBefore) << "the search left allocations behind";
+    }
+}
+
+}  // namespace
