@@ -289,6 +289,14 @@ int main() {  // NOLINT(bugprone-exception-escape)
         }
     }
     delete gPtr;
+
+    // Each line was flushed as it was written, so a failed write has marked
+    // the stream; a transcript that was lost is a failed run.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "kelvoq: cannot write to standard output" << std::endl;
+        return 1;
+    }
     return 0;
 }
 #endif

@@ -1,5 +1,5 @@
-// Runs the built program and compares what it writes with the transcript in
-// golden/demo.txt, byte for byte.
+// Runs the built program as a user would and compares what it writes with the
+// transcript in golden/demo.txt, byte for byte.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,33 +18,52 @@ std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+struct Outcome {
+    int exitStatus;
+    std::string output;  // empty where standard output went elsewhere
+    std::string errors;
+};
+
+// Runs the program in a directory of its own that holds a file named input;
+// its standard output may go to the file stdout there.
+Outcome runProgram(const std::string& name, const std::string& argumentsAndRedirections) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("kelvoq_demo_" + name);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "input") << "42\nabc\n";
+
+    const std::string command = "cd '" + dir.string() + "' && '" KELVOQ_PROGRAM "' " +
+                                argumentsAndRedirections + " 2>stderr";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    Outcome outcome{WEXITSTATUS(status), readFile(dir / "stdout"), readFile(dir / "stderr")};
+    std::filesystem::remove_all(dir);
+    return outcome;
+}
+
 struct Invocation {
     const char* name;
     const char* arguments;
-    const char* input;  // redirection of standard input, for the shell
+    const char* redirections;  // for the shell
 
     friend std::ostream& operator<<(std::ostream& os, const Invocation& run) {
-        return os << "kelvoq " << run.arguments << " " << run.input;
+        return os << "kelvoq " << run.arguments << " " << run.redirections;
     }
 };
+
+std::string invocationName(const ::testing::TestParamInfo<Invocation>& info) {
+    return info.param.name;
+}
 
 class DemoTest : public ::testing::TestWithParam<Invocation> {};
 
 TEST_P(DemoTest, WritesTheTranscriptAndExitsZero) {
     const Invocation& run = GetParam();
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("kelvoq_demo_" + std::string(run.name));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "input") << "42\nabc\n";
-
-    const std::string command = "cd '" + dir.string() + "' && '" KELVOQ_PROGRAM "' " +
-                                run.arguments + " " + run.input + " >stdout 2>stderr";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(dir / "stdout"), readFile(KELVOQ_GOLDEN));
-    EXPECT_EQ(readFile(dir / "stderr"), "");
-    std::filesystem::remove_all(dir);
+    const Outcome outcome =
+        runProgram(run.name, std::string(run.arguments) + " " + run.redirections + " >stdout");
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, readFile(KELVOQ_GOLDEN));
+    EXPECT_EQ(outcome.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoTest,
@@ -52,9 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoTest,
                                            Invocation{"arguments", "-h --help 7 ''", "</dev/null"},
                                            Invocation{"input", "", "<input"},
                                            Invocation{"closed_input", "x", "<&-"}),
-                         [](const ::testing::TestParamInfo<Invocation>& info) {
-                             return info.param.name;
-                         });
+                         invocationName);
+
+class LostOutputTest : public ::testing::TestWithParam<Invocation> {};
+
+// A run whose transcript could not be written must not report success.
+TEST_P(LostOutputTest, IsReportedAndFails) {
+    const Invocation& run = GetParam();
+    const Outcome outcome =
+        runProgram(run.name, std::string(run.arguments) + " " + run.redirections);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.errors, "kelvoq: cannot write to standard output\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, LostOutputTest,
+                         ::testing::Values(Invocation{"full_device", "", "</dev/null >/dev/full"},
+                                           Invocation{"closed_output", "", "</dev/null >&-"}),
+                         invocationName);
 
 TEST(Demo, GoldenTranscriptHasSixteenLinesAndNoFinalNewline) {
     const std::string golden = readFile(KELVOQ_GOLDEN);
