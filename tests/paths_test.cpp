@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -15,19 +16,28 @@ namespace {
 static_assert(!std::is_copy_constructible_v<Paths> && !std::is_copy_assignable_v<Paths>,
               "a copied search would release its tables twice");
 
-// The graph of the demonstration run.
+using Edges = std::vector<std::pair<int, int>>;
+
+// The graph of the demonstration run, on 9 vertices.
+const Edges demoEdges = {{0, 1}, {1, 3}, {1, 4}, {0, 2}, {2, 5}, {2, 6}};
+
+// The cycle 0-1-3-2-0. The demonstration graph is a tree, on which every
+// order of search leaves the same tree; here a depth-first search enters 2
+// from 3, a breadth-first one from 0, and one that marks each vertex as soon
+// as it is stacked enters 3 from 2.
+const Edges squareEdges = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+
+void addEdges(Graph& g, const Edges& edges) {
+    for (const auto& [va, vb] : edges) {
+        g.addEdge(va, vb);
+    }
+}
+
 class DemoGraph : public ::testing::Test {
 protected:
     Graph g{9};
 
-    void SetUp() override {
-        g.addEdge(0, 1);
-        g.addEdge(1, 3);
-        g.addEdge(1, 4);
-        g.addEdge(0, 2);
-        g.addEdge(2, 5);
-        g.addEdge(2, 6);
-    }
+    void SetUp() override { addEdges(g, demoEdges); }
 };
 
 std::vector<bool> reached(const Paths& p, int vertexCount) {
@@ -46,35 +56,42 @@ std::vector<int> enteredFrom(const Paths& p, int vertexCount) {
     return from;
 }
 
+// A search over a graph of as many vertices as the tables have entries.
 struct Search {
+    const Edges* edges;
     int root;
     std::vector<bool> reached;
     std::vector<int> fromVertex;
 
     friend std::ostream& operator<<(std::ostream& os, const Search& search) {
-        return os << "root " << search.root;
+        return os << (search.edges == &demoEdges ? "demo" : "square") << " graph, root "
+                  << search.root;
     }
 };
 
-class SearchTest : public DemoGraph, public ::testing::WithParamInterface<Search> {};
+class SearchTest : public ::testing::TestWithParam<Search> {};
 
 TEST_P(SearchTest, FollowsTheListsDepthFirst) {
     const Search& expected = GetParam();
+    const int vertexCount = static_cast<int>(expected.reached.size());
+    Graph g(vertexCount);
+    addEdges(g, *expected.edges);
     ConsoleCapture console;
     Paths p(&g, expected.root);
-    EXPECT_EQ(reached(p, 9), expected.reached);
-    EXPECT_EQ(enteredFrom(p, 9), expected.fromVertex);
+    EXPECT_EQ(reached(p, vertexCount), expected.reached);
+    EXPECT_EQ(enteredFrom(p, vertexCount), expected.fromVertex);
     EXPECT_EQ(p.rootVertex(), expected.root);
     EXPECT_EQ(console.takeOutput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SearchTest,
-    ::testing::Values(Search{4, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {1, 4, 0, 1, -1, 2, 2, -1, -1}},
-                      Search{0, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {-1, 0, 0, 1, 1, 2, 2, -1, -1}},
-                      Search{6, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {2, 0, 6, 1, 1, 2, -1, -1, -1}},
-                      Search{
-                          7, {0, 0, 0, 0, 0, 0, 0, 1, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}}));
+    ::testing::Values(
+        Search{&demoEdges, 4, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {1, 4, 0, 1, -1, 2, 2, -1, -1}},
+        Search{&demoEdges, 0, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {-1, 0, 0, 1, 1, 2, 2, -1, -1}},
+        Search{&demoEdges, 6, {1, 1, 1, 1, 1, 1, 1, 0, 0}, {2, 0, 6, 1, 1, 2, -1, -1, -1}},
+        Search{&demoEdges, 7, {0, 0, 0, 0, 0, 0, 0, 1, 0}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        Search{&squareEdges, 0, {1, 1, 1, 1}, {-1, 0, 3, 1}}));
 
 class BadRootTest : public DemoGraph, public ::testing::WithParamInterface<int> {};
 
@@ -107,6 +124,8 @@ TEST_F(DemoGraph, QueriesOutOfRangeAreReported) {
     EXPECT_FALSE(p.hasPathTo(9));
     EXPECT_FALSE(p.hasPathTo(-1));
     p.dfs(&g, 9);
+    EXPECT_EQ(p.fromVertexOf(9), -1);
+    EXPECT_EQ(p.fromVertexOf(INT_MIN), -1);
     EXPECT_EQ(console.takeOutput(),
               "hasPathTo(): vertex 9is out of bounds 0, 8. Abort.\n"
               "hasPathTo(): vertex -1is out of bounds 0, 8. Abort.\n"

@@ -21,13 +21,13 @@ std::string retries(int count) {
 }
 
 struct Answer {
-    const char* input;
+    std::string input;
     int value;
     int retries;
     const char* unread;
 
     friend std::ostream& operator<<(std::ostream& os, const Answer& answer) {
-        return os << ::testing::PrintToString(std::string(answer.input));
+        return os << ::testing::PrintToString(answer.input.substr(0, 40));
     }
 };
 
@@ -41,16 +41,20 @@ TEST_P(AnswerTest, ReturnsTheFirstInteger) {
     EXPECT_EQ(console.unreadInput(), answer.unread);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prompt, AnswerTest,
-                         ::testing::Values(Answer{"42\n", 42, 0, "\n"},
-                                           Answer{"abc\n7\n", 7, 1, "\n"},
-                                           Answer{"12abc\nnext\n", 12, 0, "abc\nnext\n"},
-                                           Answer{"99999999999\n5\n", 5, 1, "\n"},
-                                           Answer{"-2147483649\n-2147483648\n", INT_MIN, 1, "\n"},
-                                           Answer{"2147483647", INT_MAX, 0, ""},
-                                           Answer{"\n\n  \t\n -8\n", -8, 0, "\n"},
-                                           Answer{"x\n\n y z\n\n+9 10\n", 9, 2, " 10\n"},
-                                           Answer{"- 3\n3\n", 3, 1, "\n"}));
+const Answer answers[] = {
+    {"42\n", 42, 0, "\n"},
+    {"abc\n7\n", 7, 1, "\n"},
+    {"12abc\nnext\n", 12, 0, "abc\nnext\n"},
+    {"99999999999\n5\n", 5, 1, "\n"},
+    {"-2147483649\n-2147483648\n", INT_MIN, 1, "\n"},
+    {"2147483647", INT_MAX, 0, ""},
+    {"\n\n  \t\n -8\n", -8, 0, "\n"},
+    {"x\n\n y z\n\n+9 10\n", 9, 2, " 10\n"},
+    {"- 3\n3\n", 3, 1, "\n"},
+    {std::string(100000, 'x') + "\n6\n", 6, 1, "\n"},  // a bad line goes whole, however long
+};
+
+INSTANTIATE_TEST_SUITE_P(Prompt, AnswerTest, ::testing::ValuesIn(answers));
 
 struct Exhausted {
     const char* input;
