@@ -29,18 +29,25 @@ struct EdgeList {
     std::vector<Edge> edges;
 };
 
-// A random graph of average degree 8, or a path through every vertex; loops
-// and repeated edges are removed, so that every graph does the same work.
-// Made once per shape and size, always from the same seed.
-const EdgeList& edgeList(bool path, int vertexCount) {
-    static std::map<std::pair<bool, int>, EdgeList> made;
-    EdgeList& list = made[{path, vertexCount}];
+enum Shape { randomShape, pathShape, starShape };
+
+// A random graph of average degree 8, a path through every vertex, or a star
+// whose vertex 0 is joined to every other; loops and repeated edges are
+// removed, so that every graph does the same work. Made once per shape and
+// size, always from the same seed.
+const EdgeList& edgeList(Shape shape, int vertexCount) {
+    static std::map<std::pair<Shape, int>, EdgeList> made;
+    EdgeList& list = made[{shape, vertexCount}];
     if (list.edges.empty()) {
         list.vertexCount = vertexCount;
         std::mt19937_64 rng(20261220);
-        if (path) {
+        if (shape == pathShape) {
             for (int v = 1; v < vertexCount; v++) {
                 list.edges.emplace_back(v - 1, v);
+            }
+        } else if (shape == starShape) {
+            for (int v = 1; v < vertexCount; v++) {
+                list.edges.emplace_back(0, v);
             }
         } else {
             std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
@@ -60,7 +67,7 @@ const EdgeList& edgeList(bool path, int vertexCount) {
 }
 
 const EdgeList& listFor(const benchmark::State& state) {
-    return edgeList(state.range(1) != 0, static_cast<int>(state.range(0)));
+    return edgeList(static_cast<Shape>(state.range(1)), static_cast<int>(state.range(0)));
 }
 
 void fill(Graph& g, const EdgeList& list) {
@@ -79,6 +86,9 @@ void setWork(benchmark::State& state, const EdgeList& list) {
     state.SetComplexityN(list.vertexCount +
                          static_cast<benchmark::IterationCount>(list.edges.size()));
     state.counters["edges"] = static_cast<double>(list.edges.size());
+    state.counters["per_edge"] = benchmark::Counter(static_cast<double>(list.edges.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
 // Building: the graph's construction and every addEdge or add_edge; its
@@ -92,6 +102,19 @@ template <typename AnyGraph> void BM_Build(benchmark::State& state) {
         state.PauseTiming();
         delete g;
         state.ResumeTiming();
+    }
+    setWork(state, list);
+}
+
+// Releasing: the destructor alone, after a build that is not timed.
+template <typename AnyGraph> void BM_Release(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* g = new AnyGraph(list.vertexCount);
+        fill(*g, list);
+        state.ResumeTiming();
+        delete g;
     }
     setWork(state, list);
 }
@@ -170,18 +193,29 @@ template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
     }
 }
 
+// Each case is named by its vertex count and its shape: 0 random, 1 path,
+// 2 star.
+
 // Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
 // fitted against vertices plus edges.
 void randomGraphs(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"vertices", "path"})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     for (int vertices : {10000, 100000, 1000000}) {
-        b->Args({vertices, 0});
+        b->Args({vertices, randomShape});
     }
 }
 
 // A path of 1,000,000 vertices: the search goes as deep as the graph.
 void longPath(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"vertices", "path"})->Unit(benchmark::kMillisecond)->Args({1000000, 1});
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Args({1000000, pathShape});
+}
+
+// One vertex joined to 10,000, 30,000 and 100,000 others.
+void stars(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
+    for (int leaves : {10000, 30000, 100000}) {
+        b->Args({leaves + 1, starShape});
+    }
 }
 
 }  // namespace
@@ -196,13 +230,18 @@ BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
 BENCHMARK(BM_SearchKelvoq)->Apply(longPath);
 BENCHMARK(BM_SearchBoost)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)
-    ->ArgNames({"vertices", "path"})
-    ->Args({1000000, 0})
+    ->ArgNames({"vertices", "shape"})
+    ->Args({1000000, randomShape})
     ->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)
-    ->ArgNames({"vertices", "path"})
-    ->Args({1000000, 0})
+    ->ArgNames({"vertices", "shape"})
+    ->Args({1000000, randomShape})
     ->Iterations(1);
 
 BENCHMARK_MAIN();
