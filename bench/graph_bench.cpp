@@ -106,7 +106,9 @@ template <typename AnyGraph> void BM_Build(benchmark::State& state) {
     setWork(state, list);
 }
 
-// Releasing: the destructor alone, after a build that is not timed.
+// Releasing: the destructor alone, after a build that is not timed. One
+// iteration per repetition, since a fast release would otherwise ask for
+// hundreds of slow untimed builds.
 template <typename AnyGraph> void BM_Release(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     for (auto _ : state) {
@@ -230,8 +232,8 @@ BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
 BENCHMARK(BM_SearchKelvoq)->Apply(longPath);
 BENCHMARK(BM_SearchBoost)->Apply(longPath);
-BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs);
-BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs)->Iterations(1);
+BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);

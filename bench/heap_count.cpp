@@ -1,7 +1,9 @@
-// Replaces the global operator new and delete, which the program's cells and
-// arrays and Boost's containers all go through. The array and sized forms
-// reach these by default. Kept in its own file so that the compiler does not
-// see malloc behind operator new where the two are mixed.
+// Replaces the global operator new and delete, which the program's cell
+// blocks and arrays and Boost's containers all go through. The array and
+// sized forms reach these by default; the over-aligned forms, which the
+// graph's blocks use, do not, so they are replaced too. Kept in its own file
+// so that the compiler does not see malloc behind operator new where the two
+// are mixed.
 #include "heap_count.h"
 
 #include <malloc.h>
@@ -18,6 +20,17 @@ std::size_t peak = 0;
 
 std::size_t chunkSize(void* block) { return malloc_usable_size(block) + sizeof(std::size_t); }
 
+void* counted(void* block) {
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    if (counting) {
+        held += chunkSize(block);
+        peak = std::max(peak, held);
+    }
+    return block;
+}
+
 }  // namespace
 
 void heapCount::start() {
@@ -30,16 +43,12 @@ void heapCount::stop() { counting = false; }
 
 std::size_t heapCount::peakBytes() { return peak; }
 
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    if (counting) {
-        held += chunkSize(block);
-        peak = std::max(peak, held);
-    }
-    return block;
+void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a whole number of alignments.
+    return counted(std::aligned_alloc(align, (size + align - 1) / align * align));
 }
 
 void operator delete(void* block) noexcept {
@@ -50,3 +59,9 @@ void operator delete(void* block) noexcept {
 }
 
 void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+void operator delete(void* block, std::align_val_t) noexcept { operator delete(block); }
+
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    operator delete(block);
+}
