@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -24,11 +25,69 @@ public:
     explicit Node(int _id) : id(_id), next(nullptr) {}
 };
 
+// Walking lists is most of what the graph costs, to refuse a duplicate and to
+// search. A list's cells therefore come in runs of adjacent cells that fill
+// one cache line, so a walk misses the cache once per run instead of once per
+// cell; and runs are carved from large blocks, so that a graph is released
+// one block at a time instead of one cell at a time.
+constexpr int cacheLineBytes = 64;
+constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
+// 64 KiB blocks: see bench/README.md for how the size was chosen.
+constexpr int runsPerBlock = 1024;
+
+// Where a graph's cells live. Cells are never moved or freed before the store
+// is destroyed, and then all go at once; Node has nothing to destroy.
+class CellStore {
+private:
+    // Aligned so that every run fills exactly one cache line.
+    struct Block {
+        alignas(cacheLineBytes) unsigned char runs[runsPerBlock][cacheLineBytes];
+        Block* older;
+    };
+
+    Block* newest;
+    int runsTaken;  // of the newest block
+
+public:
+    CellStore() : newest(nullptr), runsTaken(0) {}
+
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
+
+    ~CellStore() {
+        while (newest != nullptr) {
+            Block* older = newest->older;
+            delete newest;
+            newest = older;
+        }
+    }
+
+    // A run of free cells, at the start of a cache line.
+    void* takeRun() {
+        if (newest == nullptr || runsTaken == runsPerBlock) {
+            Block* block = new Block;
+            block->older = newest;
+            newest = block;
+            runsTaken = 0;
+        }
+        return newest->runs[runsTaken++];
+    }
+
+    // Places a cell for id after last, the last of a list of length cells:
+    // right beside it while its run has room, else at the start of a new run.
+    // Where a list's next cell goes thus follows from its length alone.
+    Node* place(int id, Node* last, int length) {
+        void* where = length % cellsPerRun != 0 ? static_cast<void*>(last + 1) : takeRun();
+        return new (where) Node(id);
+    }
+};
+
 class Graph {
 private:
     Node** adj;
     int p_edgeCount;
     int p_vertexCount;
+    CellStore cells;
 
 public:
     // A count of zero or less gives a graph without vertices.
@@ -39,17 +98,8 @@ public:
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
-    ~Graph() {
-        for (int v = 0; v < p_vertexCount; v++) {
-            Node* cell = adj[v];
-            while (cell != nullptr) {
-                Node* next = cell->next;
-                delete cell;
-                cell = next;
-            }
-        }
-        delete[] adj;
-    }
+    // The cells go with their blocks, as cells is destroyed.
+    ~Graph() { delete[] adj; }
 
     void addEdge(int va, int vb) {
         if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
@@ -71,6 +121,8 @@ public:
     }
 
     // Appends vb to va's list; the result tells whether a cell was added.
+    // Refusing a duplicate walks the whole list, so adding d neighbours to
+    // one vertex costs d * d / 2 steps in all.
     bool addAdj(int va, int vb) {
         if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
             std::cout << "addAdj: adjacency " << va << ", " << vb;
@@ -82,18 +134,24 @@ public:
                       << "is a self-referencing loop. Abort." << std::endl;
             return false;
         }
-        // Walk the links rather than the cells, so that the empty list and
-        // the end of a list take the same path.
-        Node** link = &adj[va];
-        while (*link != nullptr) {
-            if ((*link)->id == vb) {
+        // The walk that looks for a duplicate also finds the end of the list.
+        Node* last = nullptr;
+        int length = 0;
+        for (Node* cell = adj[va]; cell != nullptr; cell = cell->next) {
+            if (cell->id == vb) {
                 std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
                           << ". Ignorning add for " << vb << std::endl;
                 return false;
             }
-            link = &(*link)->next;
+            last = cell;
+            length++;
         }
-        *link = new Node(vb);
+        Node* cell = cells.place(vb, last, length);
+        if (last == nullptr) {
+            adj[va] = cell;
+        } else {
+            last->next = cell;
+        }
         return true;
     }
 
@@ -121,11 +179,11 @@ public:
             endOutOfBounds(vertexCount());
             return 0;
         }
-        int cells = 0;
+        int length = 0;
         for (const Node* cell = adj[vid]; cell != nullptr; cell = cell->next) {
-            cells++;
+            length++;
         }
-        return cells;
+        return length;
     }
 
     void printAdj() const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -40,17 +41,29 @@ template <typename Work> bool runFailingAt(long k, Work work) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+namespace {
+
+// Every allocation comes here, cells' blocks (which are over-aligned) too.
+void* allocate(std::size_t size, std::size_t alignment) {
     if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
         failureHappened = true;
         throw std::bad_alloc();
     }
-    void* block = std::malloc(size == 0 ? 1 : size);
+    // aligned_alloc wants a whole number of alignments, and at least one.
+    void* block = std::aligned_alloc(alignment, (size / alignment + 1) * alignment);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
     liveAllocations++;
     return block;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocate(size, static_cast<std::size_t>(alignment));
 }
 
 void operator delete(void* block) noexcept {
@@ -62,11 +75,18 @@ void operator delete(void* block) noexcept {
 
 void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
+void operator delete(void* block, std::align_val_t) noexcept { operator delete(block); }
+
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    operator delete(block);
+}
+
 namespace {
 
 using Edge = std::pair<int, int>;
 
-const int vertexCount = 40;
+// Enough vertices that the cells take several blocks.
+const int vertexCount = 2 * runsPerBlock;
 
 // A hub joined to every other vertex, and random edges among the rest.
 std::vector<Edge> edgesToFill() {
