@@ -1,6 +1,8 @@
 // Kelvoq: an undirected graph kept as one linked adjacency list per vertex,
 // its listing, and the vertices a depth-first search reaches from a root.
 
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -48,6 +50,17 @@ private:
     Block* newest;
     int runsTaken;  // of the newest block
 
+    // A run of free cells, at the start of a cache line.
+    void* takeRun() {
+        if (newest == nullptr || runsTaken == runsPerBlock) {
+            Block* block = new Block;
+            block->older = newest;
+            newest = block;
+            runsTaken = 0;
+        }
+        return newest->runs[runsTaken++];
+    }
+
 public:
     CellStore() : newest(nullptr), runsTaken(0) {}
 
@@ -62,17 +75,6 @@ public:
         }
     }
 
-    // A run of free cells, at the start of a cache line.
-    void* takeRun() {
-        if (newest == nullptr || runsTaken == runsPerBlock) {
-            Block* block = new Block;
-            block->older = newest;
-            newest = block;
-            runsTaken = 0;
-        }
-        return newest->runs[runsTaken++];
-    }
-
     // Places a cell for id after last, the last of a list of length cells:
     // right beside it while its run has room, else at the start of a new run.
     // Where a list's next cell goes thus follows from its length alone.
@@ -82,16 +84,183 @@ public:
     }
 };
 
+// A list gets an index once it holds this many cells, four runs. Past that,
+// walking the list costs more than asking an index. In a random graph of
+// average degree 8 this gives one list in 270 an index, where a threshold of
+// 8 would give one to two lists in five (measured in bench/README.md). The
+// tests lower it to reach indexed lists in small graphs.
+#ifndef KELVOQ_INDEX_THRESHOLD
+#define KELVOQ_INDEX_THRESHOLD 16
+#endif
+constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
+
+// The index of one long list: its ids in an open-addressing hash set that is
+// never more than half full, and where the list ends. Refusing a duplicate
+// and appending then cost the same however long the list is.
+class NeighbourIndex {
+private:
+    static constexpr int emptySlot = -1;
+
+    int* slots;
+    int capacityBits;  // the set has 1 << capacityBits slots
+    int length;        // of the list
+    Node* last;        // of the list
+
+    std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
+
+    // Fibonacci hashing: the top bits of id times 2^64 / phi, so that ids
+    // close together land far apart.
+    std::size_t firstSlot(int id) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15U) >>
+                                        (64 - capacityBits));
+    }
+
+    void insert(int id) {
+        std::size_t slot = firstSlot(id);
+        while (slots[slot] != emptySlot) {
+            slot = (slot + 1) & slotMask();
+        }
+        slots[slot] = id;
+    }
+
+    static int* emptySlots(int capacityBits) {
+        const std::size_t capacity = std::size_t{1} << capacityBits;
+        int* slots = new int[capacity];
+        for (std::size_t slot = 0; slot < capacity; slot++) {
+            slots[slot] = emptySlot;
+        }
+        return slots;
+    }
+
+public:
+    // Indexes the list that begins at head.
+    explicit NeighbourIndex(Node* head)
+        : slots(nullptr), capacityBits(1), length(0), last(nullptr) {
+        for (Node* cell = head; cell != nullptr; cell = cell->next) {
+            last = cell;
+            length++;
+        }
+        while ((std::size_t{1} << capacityBits) < 2 * (static_cast<std::size_t>(length) + 1)) {
+            capacityBits++;
+        }
+        slots = emptySlots(capacityBits);
+        for (const Node* cell = head; cell != nullptr; cell = cell->next) {
+            insert(cell->id);
+        }
+    }
+
+    NeighbourIndex(const NeighbourIndex&) = delete;
+    NeighbourIndex& operator=(const NeighbourIndex&) = delete;
+
+    ~NeighbourIndex() { delete[] slots; }
+
+    bool contains(int id) const {
+        for (std::size_t slot = firstSlot(id); slots[slot] != emptySlot;
+             slot = (slot + 1) & slotMask()) {
+            if (slots[slot] == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int listLength() const { return length; }
+
+    Node* lastCell() const { return last; }
+
+    // Makes room for one more id. If that runs out of memory, the index is
+    // left as it was.
+    void reserveOneMore() {
+        if (2 * (static_cast<std::size_t>(length) + 1) <= (std::size_t{1} << capacityBits)) {
+            return;
+        }
+        int* const older = slots;
+        const std::size_t olderCapacity = std::size_t{1} << capacityBits;
+        slots = emptySlots(capacityBits + 1);
+        capacityBits++;
+        for (std::size_t slot = 0; slot < olderCapacity; slot++) {
+            if (older[slot] != emptySlot) {
+                insert(older[slot]);
+            }
+        }
+        delete[] older;
+    }
+
+    // Records cell, just appended to the list for id, into the room reserved.
+    void append(int id, Node* cell) {
+        insert(id);
+        last = cell;
+        length++;
+    }
+};
+
 class Graph {
 private:
     Node** adj;
     int p_edgeCount;
     int p_vertexCount;
     CellStore cells;
+    // One index pointer per vertex, null for a short list; the array itself
+    // is made when the first list grows long.
+    NeighbourIndex** indexes;
+
+    // Where a list ends, and whether it already holds the id looked for.
+    struct ListEnd {
+        Node* last;
+        int length;
+        bool holdsId;
+    };
+
+    NeighbourIndex* indexOf(int vid) const { return indexes != nullptr ? indexes[vid] : nullptr; }
+
+    // A long list asks its index; a short one is walked, the walk that looks
+    // for vb also finding the end.
+    ListEnd endOf(int va, int vb) const {
+        if (const NeighbourIndex* index = indexOf(va)) {
+            return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
+        }
+        ListEnd end{nullptr, 0, false};
+        for (Node* cell = adj[va]; cell != nullptr; cell = cell->next) {
+            if (cell->id == vb) {
+                end.holdsId = true;
+                return end;
+            }
+            end.last = cell;
+            end.length++;
+        }
+        return end;
+    }
+
+    // Links a new cell for vb after the end of va's list, and gives the list
+    // an index as it grows long. Everything that can run out of memory comes
+    // before the cell is linked, so a failure leaves the list as it was and
+    // its index still agreeing with it.
+    void append(int va, int vb, const ListEnd& end) {
+        NeighbourIndex* index = indexOf(va);
+        if (index == nullptr && end.length >= indexThreshold) {
+            if (indexes == nullptr) {
+                indexes = new NeighbourIndex*[p_vertexCount]();
+            }
+            index = indexes[va] = new NeighbourIndex(adj[va]);
+        }
+        if (index != nullptr) {
+            index->reserveOneMore();
+        }
+        Node* cell = cells.place(vb, end.last, end.length);
+        if (end.last == nullptr) {
+            adj[va] = cell;
+        } else {
+            end.last->next = cell;
+        }
+        if (index != nullptr) {
+            index->append(vb, cell);
+        }
+    }
 
 public:
     // A count of zero or less gives a graph without vertices.
-    explicit Graph(int N) : adj(nullptr), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {
+    explicit Graph(int N)
+        : adj(nullptr), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0), indexes(nullptr) {
         adj = new Node*[p_vertexCount]();
     }
 
@@ -99,7 +268,15 @@ public:
     Graph& operator=(const Graph&) = delete;
 
     // The cells go with their blocks, as cells is destroyed.
-    ~Graph() { delete[] adj; }
+    ~Graph() {
+        if (indexes != nullptr) {
+            for (int v = 0; v < p_vertexCount; v++) {
+                delete indexes[v];
+            }
+            delete[] indexes;
+        }
+        delete[] adj;
+    }
 
     void addEdge(int va, int vb) {
         if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
@@ -121,8 +298,8 @@ public:
     }
 
     // Appends vb to va's list; the result tells whether a cell was added.
-    // Refusing a duplicate walks the whole list, so adding d neighbours to
-    // one vertex costs d * d / 2 steps in all.
+    // It costs the same however many neighbours va has: a list of up to
+    // indexThreshold cells is walked, a longer one has an index.
     bool addAdj(int va, int vb) {
         if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
             std::cout << "addAdj: adjacency " << va << ", " << vb;
@@ -134,24 +311,13 @@ public:
                       << "is a self-referencing loop. Abort." << std::endl;
             return false;
         }
-        // The walk that looks for a duplicate also finds the end of the list.
-        Node* last = nullptr;
-        int length = 0;
-        for (Node* cell = adj[va]; cell != nullptr; cell = cell->next) {
-            if (cell->id == vb) {
-                std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-                          << ". Ignorning add for " << vb << std::endl;
-                return false;
-            }
-            last = cell;
-            length++;
+        const ListEnd end = endOf(va, vb);
+        if (end.holdsId) {
+            std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+                      << ". Ignorning add for " << vb << std::endl;
+            return false;
         }
-        Node* cell = cells.place(vb, last, length);
-        if (last == nullptr) {
-            adj[va] = cell;
-        } else {
-            last->next = cell;
-        }
+        append(va, vb, end);
         return true;
     }
 

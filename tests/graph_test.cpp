@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <numeric>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,6 +43,26 @@ protected:
     }
 };
 
+// Vertex 0 joined, in a shuffled order, to the vertices 1 .. hubDegree, more
+// than a list holds before it gets an index; vertex hubDegree + 1 is alone.
+const int hubDegree = 2 * indexThreshold + 5;
+
+class HubGraph : public ::testing::Test {
+protected:
+    Graph g{hubDegree + 2};
+    std::vector<int> order;  // in which the hub's neighbours were added
+
+    void SetUp() override {
+        order.resize(hubDegree);
+        std::iota(order.begin(), order.end(), 1);
+        std::mt19937 rng(5);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int v : order) {
+            g.addEdge(0, v);
+        }
+    }
+};
+
 struct RejectedCall {
     bool edge;  // addEdge, or else addAdj
     int va;
@@ -51,11 +74,10 @@ struct RejectedCall {
     }
 };
 
-class RejectedCallTest : public SmallGraph, public ::testing::WithParamInterface<RejectedCall> {};
-
-TEST_P(RejectedCallTest, WritesOneLineAndChangesNothing) {
-    const RejectedCall& call = GetParam();
+// A refused call writes its line and changes nothing.
+void expectRefused(Graph& g, const RejectedCall& call) {
     const std::string before = listing(g);
+    const int edgesBefore = g.edgeCount();
     ConsoleCapture console;
     if (call.edge) {
         g.addEdge(call.va, call.vb);
@@ -64,8 +86,12 @@ TEST_P(RejectedCallTest, WritesOneLineAndChangesNothing) {
     }
     EXPECT_EQ(console.takeOutput(), call.message);
     EXPECT_EQ(listing(g), before);
-    EXPECT_EQ(g.edgeCount(), 2);
+    EXPECT_EQ(g.edgeCount(), edgesBefore);
 }
+
+class RejectedCallTest : public SmallGraph, public ::testing::WithParamInterface<RejectedCall> {};
+
+TEST_P(RejectedCallTest, WritesOneLineAndChangesNothing) { expectRefused(g, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Graph, RejectedCallTest,
@@ -85,6 +111,47 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCall{
             false, 2, 1,
             "addAdj(): duplicate adjacency 1 already exists for 2. Ignorning add for 1\n"}));
+
+class HubRejectedCallTest : public HubGraph, public ::testing::WithParamInterface<RejectedCall> {};
+
+TEST_P(HubRejectedCallTest, WritesOneLineAndChangesNothing) { expectRefused(g, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Graph, HubRejectedCallTest,
+    ::testing::Values(
+        RejectedCall{true, 0, 1,
+                     "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n"
+                     "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n"},
+        RejectedCall{true, 2, 0,
+                     "addAdj(): duplicate adjacency 0 already exists for 2. Ignorning add for 0\n"
+                     "addAdj(): duplicate adjacency 2 already exists for 0. Ignorning add for 2\n"},
+        RejectedCall{false, 0, 2,
+                     "addAdj(): duplicate adjacency 2 already exists for 0. Ignorning add for 2\n"},
+        RejectedCall{false, 0, 0, "addAdj: adjacency 0, 0is a self-referencing loop. Abort.\n"}));
+
+TEST_F(HubGraph, KeepsInsertionOrderAndCounts) {
+    EXPECT_EQ(listOf(g, 0), order);
+    EXPECT_EQ(g.degree(0), hubDegree);
+    EXPECT_EQ(g.degree(order.back()), 1);
+    EXPECT_EQ(g.edgeCount(), hubDegree);
+}
+
+TEST_F(HubGraph, AddAdjInsertsOneDirectionOnly) {
+    const int alone = hubDegree + 1;
+    EXPECT_TRUE(g.addAdj(0, alone));
+    std::vector<int> expected = order;
+    expected.push_back(alone);
+    EXPECT_EQ(listOf(g, 0), expected);
+    EXPECT_EQ(listOf(g, alone), std::vector<int>{});
+
+    ConsoleCapture console;
+    g.addEdge(alone, 0);
+    EXPECT_EQ(console.takeOutput(), "addAdj(): duplicate adjacency " + std::to_string(alone) +
+                                        " already exists for 0. Ignorning add for " +
+                                        std::to_string(alone) + "\n");
+    EXPECT_EQ(listOf(g, alone), std::vector<int>{0});
+    EXPECT_EQ(g.edgeCount(), hubDegree + 1);
+}
 
 TEST_F(SmallGraph, EdgeGoesIntoBothListsInInsertionOrder) {
     const Node* head = g.getAdjVertices(1);

@@ -114,7 +114,8 @@ void expectListsOf(const Graph& g, const ModelGraph& model) {
 
 // Checks a graph whose filling stopped at edges[added]: the edges before it
 // are in place, of that one at most the first direction; then the graph takes
-// the rest as if nothing had happened.
+// the rest as if nothing had happened, and refuses every edge again, which an
+// index that lost an id would not.
 void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t added) {
     ModelGraph model(vertexCount);
     for (std::size_t e = 0; e < added; e++) {
@@ -135,6 +136,10 @@ void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t
     }
     expectListsOf(g, model);
     EXPECT_EQ(g.edgeCount(), model.edgeCount());
+    for (const auto& [va, vb] : edges) {
+        g.addEdge(va, vb);
+        ASSERT_EQ(console.takeOutput(), model.addEdge(va, vb));
+    }
 }
 
 TEST(OutOfMemory, FillingGraphStaysWholeAndUsable) {
