@@ -212,12 +212,19 @@ void longPath(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Args({1000000, pathShape});
 }
 
-// One vertex joined to 10,000, 30,000 and 100,000 others.
+// One vertex joined to 10,000, 30,000, 100,000 and 1,000,000 others.
 void stars(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
-    for (int leaves : {10000, 30000, 100000}) {
+    for (int leaves : {10000, 30000, 100000, 1000000}) {
         b->Args({leaves + 1, starShape});
     }
+}
+
+// The memory of the 1,000,000-vertex random graph, and of stars of 100,000
+// and 1,000,000 leaves, where the hub's index shows.
+void memoryCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Iterations(1);
+    b->Args({1000000, randomShape})->Args({100001, starShape})->Args({1000001, starShape});
 }
 
 }  // namespace
@@ -237,13 +244,8 @@ BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);
-BENCHMARK_TEMPLATE(BM_Memory, Graph)
-    ->ArgNames({"vertices", "shape"})
-    ->Args({1000000, randomShape})
-    ->Iterations(1);
-BENCHMARK_TEMPLATE(BM_Memory, VecGraph)
-    ->ArgNames({"vertices", "shape"})
-    ->Args({1000000, randomShape})
-    ->Iterations(1);
+BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(memoryCases);
+BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(memoryCases);
+BENCHMARK_TEMPLATE(BM_Memory, SetGraph)->Apply(memoryCases);
 
 BENCHMARK_MAIN();
