@@ -201,7 +201,7 @@ private:
     int p_vertexCount;
     CellStore cells;
     // One index pointer per vertex, null for a short list; the array itself
-    // is made when the first list grows long.
+    // is made when the first list grows long, and only long lists read it.
     NeighbourIndex** indexes;
 
     // Where a list ends, and whether it already holds the id looked for.
@@ -211,14 +211,10 @@ private:
         bool holdsId;
     };
 
-    NeighbourIndex* indexOf(int vid) const { return indexes != nullptr ? indexes[vid] : nullptr; }
-
-    // A long list asks its index; a short one is walked, the walk that looks
-    // for vb also finding the end.
+    // Walks va's list looking for vb, which also finds the end. A list of
+    // indexThreshold cells or more has an index, which is asked once the walk
+    // has come that far; so a short list never touches the index array.
     ListEnd endOf(int va, int vb) const {
-        if (const NeighbourIndex* index = indexOf(va)) {
-            return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
-        }
         ListEnd end{nullptr, 0, false};
         for (Node* cell = adj[va]; cell != nullptr; cell = cell->next) {
             if (cell->id == vb) {
@@ -227,21 +223,28 @@ private:
             }
             end.last = cell;
             end.length++;
+            if (end.length == indexThreshold) {
+                const NeighbourIndex* index = indexes[va];
+                return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
+            }
         }
         return end;
     }
 
-    // Links a new cell for vb after the end of va's list, and gives the list
-    // an index as it grows long. Everything that can run out of memory comes
-    // before the cell is linked, so a failure leaves the list as it was and
-    // its index still agreeing with it.
+    // Links a new cell for vb after the end of va's list, first giving the
+    // list an index if it is about to reach indexThreshold cells. Everything
+    // that can run out of memory comes before the cell is linked, so a
+    // failure leaves the list as it was and its index agreeing with it.
     void append(int va, int vb, const ListEnd& end) {
-        NeighbourIndex* index = indexOf(va);
-        if (index == nullptr && end.length >= indexThreshold) {
+        NeighbourIndex* index = nullptr;
+        if (end.length >= indexThreshold - 1) {
             if (indexes == nullptr) {
                 indexes = new NeighbourIndex*[p_vertexCount]();
             }
-            index = indexes[va] = new NeighbourIndex(adj[va]);
+            if (indexes[va] == nullptr) {
+                indexes[va] = new NeighbourIndex(adj[va]);
+            }
+            index = indexes[va];
         }
         if (index != nullptr) {
             index->reserveOneMore();
