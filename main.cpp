@@ -100,6 +100,9 @@ constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
 class NeighbourIndex {
 private:
     static constexpr int emptySlot = -1;
+    static constexpr int groupBits = 4;
+    static constexpr int slotsPerGroup = 1 << groupBits;
+    static_assert(slotsPerGroup * sizeof(int) == cacheLineBytes, "a group fills a cache line");
 
     int* slots;
     int capacityBits;  // the set has 1 << capacityBits slots
@@ -108,11 +111,15 @@ private:
 
     std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
 
-    // Fibonacci hashing: the top bits of id times 2^64 / phi, so that ids
-    // close together land far apart.
+    // Ids that differ only in their last bits share a group, whose slots lie
+    // side by side in one cache line, so that neighbours added in order of
+    // their ids cost one cache miss per group. The groups themselves are
+    // spread by Fibonacci hashing: the top bits of the group times 2^64 / phi.
     std::size_t firstSlot(int id) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15U) >>
-                                        (64 - capacityBits));
+        const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
+        const std::size_t firstOfGroup = static_cast<std::size_t>(
+            (group * 0x9E3779B97F4A7C15U) >> (64 - (capacityBits - groupBits)));
+        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
     }
 
     void insert(int id) {
@@ -135,7 +142,7 @@ private:
 public:
     // Indexes the list that begins at head.
     explicit NeighbourIndex(Node* head)
-        : slots(nullptr), capacityBits(1), length(0), last(nullptr) {
+        : slots(nullptr), capacityBits(groupBits + 1), length(0), last(nullptr) {
         for (Node* cell = head; cell != nullptr; cell = cell->next) {
             last = cell;
             length++;
