@@ -93,6 +93,7 @@ public:
 #define KELVOQ_INDEX_THRESHOLD 16
 #endif
 constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
+static_assert(indexThreshold >= 1, "a list is walked up to its index");
 
 // The index of one long list: its ids in an open-addressing hash set that is
 // never more than half full, and where the list ends. Refusing a duplicate
@@ -252,8 +253,6 @@ private:
                 indexes[va] = new NeighbourIndex(adj[va]);
             }
             index = indexes[va];
-        }
-        if (index != nullptr) {
             index->reserveOneMore();
         }
         Node* cell = cells.place(vb, end.last, end.length);
