@@ -112,6 +112,11 @@ private:
 
     std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
 
+    // Whether a set of 1 << bits slots stays at most half full with count ids.
+    static bool holdsHalfFull(int count, int bits) {
+        return 2 * static_cast<std::size_t>(count) <= (std::size_t{1} << bits);
+    }
+
     // Ids that differ only in their last bits share a group, whose slots lie
     // side by side in one cache line, so that neighbours added in order of
     // their ids cost one cache miss per group. The groups themselves are
@@ -148,7 +153,7 @@ public:
             last = cell;
             length++;
         }
-        while ((std::size_t{1} << capacityBits) < 2 * (static_cast<std::size_t>(length) + 1)) {
+        while (!holdsHalfFull(length + 1, capacityBits)) {
             capacityBits++;
         }
         slots = emptySlots(capacityBits);
@@ -179,7 +184,7 @@ public:
     // Makes room for one more id. If that runs out of memory, the index is
     // left as it was.
     void reserveOneMore() {
-        if (2 * (static_cast<std::size_t>(length) + 1) <= (std::size_t{1} << capacityBits)) {
+        if (holdsHalfFull(length + 1, capacityBits)) {
             return;
         }
         int* const older = slots;
