@@ -39,10 +39,6 @@ template <typename Work> bool runFailingAt(long k, Work work) {
     return failureHappened;
 }
 
-}  // namespace
-
-namespace {
-
 // Every allocation comes here, cells' blocks (which are over-aligned) too.
 void* allocate(std::size_t size, std::size_t alignment) {
     if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
