@@ -76,14 +76,6 @@ TEST(Model, RandomGraphsMatchTheModel) {
     }
 }
 
-std::vector<const Node*> cellsOf(const Graph& g, int vid) {
-    std::vector<const Node*> cells;
-    for (const Node* cell = g.getAdjVertices(vid); cell != nullptr; cell = cell->next) {
-        cells.push_back(cell);
-    }
-    return cells;
-}
-
 // Vertex 0 is joined to thousands of others in random order, so that its list
 // runs through several blocks of cells, between the cells of the others; now
 // and then an edge joins two of the others, or an edge comes again.
