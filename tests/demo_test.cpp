@@ -25,15 +25,17 @@ struct Outcome {
 };
 
 // Runs the program in a directory of its own that holds a file named input;
-// its standard output may go to the file stdout there.
-Outcome runProgram(const std::string& name, const std::string& argumentsAndRedirections) {
+// its standard output may go to the file stdout there. The shell runs
+// launcher first, and the program through it.
+Outcome runProgram(const std::string& name, const std::string& launcher,
+                   const std::string& argumentsAndRedirections) {
     const std::filesystem::path dir =
         std::filesystem::path(::testing::TempDir()) / ("kelvoq_demo_" + name);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "input") << "42\nabc\n";
 
-    const std::string command = "cd '" + dir.string() + "' && '" KELVOQ_PROGRAM "' " +
-                                argumentsAndRedirections + " 2>stderr";
+    const std::string command = "cd '" + dir.string() + "' && " + launcher +
+                                " '" KELVOQ_PROGRAM "' " + argumentsAndRedirections + " 2>stderr";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;
     Outcome outcome{WEXITSTATUS(status), readFile(dir / "stdout"), readFile(dir / "stderr")};
@@ -43,11 +45,12 @@ Outcome runProgram(const std::string& name, const std::string& argumentsAndRedir
 
 struct Invocation {
     const char* name;
+    const char* launcher;  // for the shell, before the program
     const char* arguments;
     const char* redirections;  // for the shell
 
     friend std::ostream& operator<<(std::ostream& os, const Invocation& run) {
-        return os << "kelvoq " << run.arguments << " " << run.redirections;
+        return os << run.launcher << " kelvoq " << run.arguments << " " << run.redirections;
     }
 };
 
@@ -59,18 +62,19 @@ class DemoTest : public ::testing::TestWithParam<Invocation> {};
 
 TEST_P(DemoTest, WritesTheTranscriptAndExitsZero) {
     const Invocation& run = GetParam();
-    const Outcome outcome =
-        runProgram(run.name, std::string(run.arguments) + " " + run.redirections + " >stdout");
+    const Outcome outcome = runProgram(
+        run.name, run.launcher, std::string(run.arguments) + " " + run.redirections + " >stdout");
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.output, readFile(KELVOQ_GOLDEN));
     EXPECT_EQ(outcome.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoTest,
-                         ::testing::Values(Invocation{"plain", "", "</dev/null"},
-                                           Invocation{"arguments", "-h --help 7 ''", "</dev/null"},
-                                           Invocation{"input", "", "<input"},
-                                           Invocation{"closed_input", "x", "<&-"}),
+                         ::testing::Values(Invocation{"plain", "", "", "</dev/null"},
+                                           Invocation{"arguments", "", "-h --help 7 ''",
+                                                      "</dev/null"},
+                                           Invocation{"input", "", "", "<input"},
+                                           Invocation{"closed_input", "", "x", "<&-"}),
                          invocationName);
 
 class LostOutputTest : public ::testing::TestWithParam<Invocation> {};
@@ -79,15 +83,21 @@ class LostOutputTest : public ::testing::TestWithParam<Invocation> {};
 TEST_P(LostOutputTest, IsReportedAndFails) {
     const Invocation& run = GetParam();
     const Outcome outcome =
-        runProgram(run.name, std::string(run.arguments) + " " + run.redirections);
+        runProgram(run.name, run.launcher, std::string(run.arguments) + " " + run.redirections);
     EXPECT_EQ(outcome.exitStatus, 1);
     EXPECT_EQ(outcome.errors, "kelvoq: cannot write to standard output\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, LostOutputTest,
-                         ::testing::Values(Invocation{"full_device", "", "</dev/null >/dev/full"},
-                                           Invocation{"closed_output", "", "</dev/null >&-"}),
-                         invocationName);
+// The transcript is 253 bytes, of which the last line, unflushed until the
+// end, is 21: a file limit of 240 bytes takes every line but that one, and
+// with SIGXFSZ ignored the write that it cuts short fails instead.
+INSTANTIATE_TEST_SUITE_P(
+    Demo, LostOutputTest,
+    ::testing::Values(Invocation{"full_device", "", "", "</dev/null >/dev/full"},
+                      Invocation{"closed_output", "", "", "</dev/null >&-"},
+                      Invocation{"cut_last_line", "trap '' XFSZ && prlimit --fsize=240", "",
+                                 "</dev/null >stdout"}),
+    invocationName);
 
 TEST(Demo, GoldenTranscriptHasSixteenLinesAndNoFinalNewline) {
     const std::string golden = readFile(KELVOQ_GOLDEN);

@@ -1,0 +1,128 @@
+// Checks where standard output is flushed. An end of line is a newline and a
+// flush, so that a message is out when the call that writes it returns, for a
+// person at a terminal, for a process reading a pipe, and when the program is
+// later killed. The program's entry is compiled in under another name, so
+// that its whole transcript can be checked here too.
+#define main runDemonstration
+#include "../main.cpp"
+#undef main
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Keeps what is written, with a '|' wherever the stream was flushed; none of
+// the program's output holds that character.
+class FlushMarkingBuffer : public std::streambuf {
+public:
+    std::string marked;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            marked.push_back(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        marked.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+
+    int sync() override {
+        marked.push_back('|');
+        return 0;
+    }
+};
+
+struct Writer {
+    const char* name;
+    void (*write)();
+    const char* marked;  // the output, with '|' at each flush
+
+    friend std::ostream& operator<<(std::ostream& os, const Writer& writer) {
+        return os << writer.name;
+    }
+};
+
+std::string writerName(const ::testing::TestParamInfo<Writer>& info) { return info.param.name; }
+
+class FlushTest : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(FlushTest, FlushesAtEachEndOfLine) {
+    FlushMarkingBuffer buffer;
+    std::istringstream input("abc\n7\n");
+    std::streambuf* const savedOut = std::cout.rdbuf(&buffer);
+    std::streambuf* const savedIn = std::cin.rdbuf(input.rdbuf());
+    GetParam().write();
+    std::cout.rdbuf(savedOut);
+    std::cin.rdbuf(savedIn);
+    EXPECT_EQ(buffer.marked, GetParam().marked);
+}
+
+const Writer writers[] = {
+    {"addEdge_out_of_range", [] { Graph(9).addEdge(9, 9); },
+     "AddEdge: edge 9, 9is out of bounds 0, 8. Abort.\n|"},
+    {"addEdge_loop", [] { Graph(9).addEdge(3, 3); },
+     "AddEdge: edge 3, 3is a self-referencing loop. Abort.\n|"},
+    {"addEdge_duplicate",
+     [] {
+         Graph g(9);
+         g.addEdge(0, 1);
+         g.addEdge(1, 0);
+     },
+     "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n|"
+     "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n|"},
+    {"addAdj_out_of_range", [] { Graph(9).addAdj(-1, 2); },
+     "addAdj: adjacency -1, 2is out of bounds 0, 8. Abort.\n|"},
+    {"addAdj_loop", [] { Graph(9).addAdj(4, 4); },
+     "addAdj: adjacency 4, 4is a self-referencing loop. Abort.\n|"},
+    {"getAdjVertices_out_of_range", [] { Graph(9).getAdjVertices(9); },
+     "getAdjVertices: vertex 9is out of bounds 0, 8. Abort.\n|"},
+    {"printAdj",
+     [] {
+         Graph g(3);
+         g.addEdge(0, 1);
+         g.printAdj();
+     },
+     "\nAdjacencies: All Vertices and their respective adj lists:\n|0: 1, \n|1: 0, \n|2: \n|"},
+    {"search_root_out_of_range",
+     [] {
+         const Graph g(9);
+         try {
+             Paths p(&g, 9);
+         } catch (const std::invalid_argument&) {
+         }
+     },
+     "DepthFirstPaths constructor: vertex 9is out of bounds 0, 8. Abort.\n|"},
+    {"search_vertex_out_of_range",
+     [] {
+         Graph g(9);
+         Paths p(&g, 0);
+         p.dfs(&g, 9);
+         p.hasPathTo(-1);
+     },
+     "dfs(): vertex 9is out of bounds 0, 8. Abort.\n|"
+     "hasPathTo(): vertex -1is out of bounds 0, 8. Abort.\n|"},
+    // The retry message asks for no flush of its own. Standard input is tied
+    // to standard output, so every read flushes it, as does skipping the bad
+    // line; so the message is out while the next read waits.
+    {"prompt", [] { getIntegerInput(); }, "||That's not an integer - please try again: |"},
+    // The banner and the two headings open with a newline of their own.
+    {"demonstration", [] { runDemonstration(); },
+     "Kelvoq - Print all ajacencies \n"
+     "here is your graph:\n|"
+     "\nAdjacencies: All Vertices and their respective adj lists:\n|"
+     "0: 1, 2, \n|1: 0, 3, 4, \n|2: 0, 5, 6, \n|3: 1, \n|4: 1, \n|5: 2, \n|6: 2, \n|7: \n|8: \n|"
+     "\nThese vertices can be reached from vertex 4:....\n|"
+     "0, 1, 2, 3, 4, 5, 6, |"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Output, FlushTest, ::testing::ValuesIn(writers), writerName);
+
+}  // namespace
