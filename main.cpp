@@ -104,6 +104,9 @@ private:
     static constexpr int groupBits = 4;
     static constexpr int slotsPerGroup = 1 << groupBits;
     static_assert(slotsPerGroup * sizeof(int) == cacheLineBytes, "a group fills a cache line");
+    // A table starts with two groups and only grows, so it always has more
+    // than one group, which keeps the shift in firstSlot below 64.
+    static constexpr int smallestCapacityBits = groupBits + 1;
 
     int* slots;
     int capacityBits;  // the set has 1 << capacityBits slots
@@ -117,38 +120,39 @@ private:
         return 2 * static_cast<std::size_t>(count) <= (std::size_t{1} << bits);
     }
 
-    // Ids that differ only in their last bits share a group, whose slots lie
-    // side by side in one cache line, so that neighbours added in order of
-    // their ids cost one cache miss per group. The groups themselves are
-    // spread by Fibonacci hashing: the top bits of the group times 2^64 / phi.
-    std::size_t firstSlot(int id) const {
-        const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
-        const std::size_t firstOfGroup = static_cast<std::size_t>(
-            (group * 0x9E3779B97F4A7C15U) >> (64 - (capacityBits - groupBits)));
-        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
-    }
-
     void insert(int id) {
-        std::size_t slot = firstSlot(id);
+        std::size_t slot = firstSlot(id, capacityBits);
         while (slots[slot] != emptySlot) {
             slot = (slot + 1) & slotMask();
         }
         slots[slot] = id;
     }
 
-    static int* emptySlots(int capacityBits) {
-        const std::size_t capacity = std::size_t{1} << capacityBits;
-        int* slots = new int[capacity];
-        for (std::size_t slot = 0; slot < capacity; slot++) {
-            slots[slot] = emptySlot;
+    static int* emptySlots(int bits) {
+        const std::size_t count = std::size_t{1} << bits;
+        int* table = new int[count];
+        for (std::size_t slot = 0; slot < count; slot++) {
+            table[slot] = emptySlot;
         }
-        return slots;
+        return table;
     }
 
 public:
+    // Where the search for id begins in a set of 1 << bits slots. Ids that
+    // differ only in their last bits share a group, whose slots lie side by
+    // side in one cache line, so that neighbours added in order of their ids
+    // cost one cache miss per group. The groups themselves are spread by
+    // Fibonacci hashing: the top bits of the group times 2^64 / phi.
+    static std::size_t firstSlot(int id, int bits) {
+        const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
+        const std::size_t firstOfGroup =
+            static_cast<std::size_t>((group * 0x9E3779B97F4A7C15U) >> (64 - (bits - groupBits)));
+        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
+    }
+
     // Indexes the list that begins at head.
     explicit NeighbourIndex(Node* head)
-        : slots(nullptr), capacityBits(groupBits + 1), length(0), last(nullptr) {
+        : slots(nullptr), capacityBits(smallestCapacityBits), length(0), last(nullptr) {
         for (Node* cell = head; cell != nullptr; cell = cell->next) {
             last = cell;
             length++;
@@ -168,7 +172,7 @@ public:
     ~NeighbourIndex() { delete[] slots; }
 
     bool contains(int id) const {
-        for (std::size_t slot = firstSlot(id); slots[slot] != emptySlot;
+        for (std::size_t slot = firstSlot(id, capacityBits); slots[slot] != emptySlot;
              slot = (slot + 1) & slotMask()) {
             if (slots[slot] == id) {
                 return true;
@@ -179,6 +183,8 @@ public:
 
     int listLength() const { return length; }
 
+    std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
+
     Node* lastCell() const { return last; }
 
     // Makes room for one more id. If that runs out of memory, the index is
@@ -188,10 +194,10 @@ public:
             return;
         }
         int* const older = slots;
-        const std::size_t olderCapacity = std::size_t{1} << capacityBits;
+        const std::size_t olderCount = slotCount();
         slots = emptySlots(capacityBits + 1);
         capacityBits++;
-        for (std::size_t slot = 0; slot < olderCapacity; slot++) {
+        for (std::size_t slot = 0; slot < olderCount; slot++) {
             if (older[slot] != emptySlot) {
                 insert(older[slot]);
             }

@@ -230,4 +230,108 @@ TEST_P(EmptyGraphTest, HasNoVertices) {
 
 INSTANTIATE_TEST_SUITE_P(Graph, EmptyGraphTest, ::testing::Values(0, -1, INT_MIN));
 
+// Cells for ids, linked in order as the cells of a list are; there is room
+// for more, so that cells appended later never move the earlier ones.
+const std::size_t cellRoom = 64;
+
+std::vector<Node> linkedCells(const std::vector<int>& ids) {
+    std::vector<Node> cells;
+    cells.reserve(cellRoom);
+    for (int id : ids) {
+        cells.emplace_back(id);
+    }
+    for (std::size_t i = 1; i < cells.size(); i++) {
+        cells[i - 1].next = &cells[i];
+    }
+    return cells;
+}
+
+// Appends a cell for id to the list and its index, as the graph does.
+void appendTo(std::vector<Node>& cells, NeighbourIndex& index, int id) {
+    ASSERT_LT(cells.size(), cellRoom);
+    index.reserveOneMore();
+    cells.emplace_back(id);
+    cells[cells.size() - 2].next = &cells.back();
+    index.append(id, &cells.back());
+}
+
+// The first ids from 0 up whose search begins in slots from .. to - 1 of a set
+// of 1 << bits slots.
+std::vector<int> idsStartingIn(std::size_t from, std::size_t to, int bits, std::size_t count) {
+    std::vector<int> ids;
+    for (int id = 0; ids.size() < count; id++) {
+        const std::size_t slot = NeighbourIndex::firstSlot(id, bits);
+        if (slot >= from && slot < to) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+void expectIndexHolds(const NeighbourIndex& index, const std::vector<int>& ids, int absent) {
+    for (int id : ids) {
+        EXPECT_TRUE(index.contains(id)) << id;
+    }
+    EXPECT_FALSE(index.contains(absent)) << absent;
+}
+
+// A list of 15 cells gets an index of 32 slots. Four of its ids begin their
+// search in the last slot, so three of them must wrap to the first slots;
+// the 17th id then makes the set grow, and the id in the old table's last
+// slot must move with the others.
+TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
+    const int bits = 5;
+    std::vector<int> ids = idsStartingIn(31, 32, bits, 5);
+    const int absent = ids.back();
+    ids.pop_back();
+    const std::vector<int> more = idsStartingIn(16, 28, bits, 13);
+    ids.insert(ids.end(), more.begin(), more.begin() + 11);
+    std::vector<Node> cells = linkedCells(ids);
+
+    NeighbourIndex index(&cells.front());
+    ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
+    EXPECT_EQ(index.listLength(), 15);
+    EXPECT_EQ(index.lastCell(), &cells.back());
+    expectIndexHolds(index, ids, absent);
+
+    for (int id : {more[11], more[12]}) {
+        appendTo(cells, index, id);
+        ids.push_back(id);
+    }
+    ASSERT_EQ(index.slotCount(), std::size_t{1} << (bits + 1)) << "the 17th id grows the set";
+    EXPECT_EQ(index.listLength(), 17);
+    EXPECT_EQ(index.lastCell(), &cells.back());
+    expectIndexHolds(index, ids, absent);
+}
+
+// Sixteen ids that all begin in the first half of 32 slots fill it, so the
+// search for a 17th must go on into the second half to find an empty slot.
+TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
+    const int bits = 5;
+    std::vector<int> ids = idsStartingIn(0, 16, bits, 17);
+    const int absent = ids.back();
+    ids.pop_back();
+    std::vector<Node> cells = linkedCells(std::vector<int>(ids.begin(), ids.end() - 1));
+    NeighbourIndex index(&cells.front());
+    appendTo(cells, index, ids.back());
+    ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
+    expectIndexHolds(index, ids, absent);
+}
+
+// Every id's search begins inside the table, in the cache line of its group
+// of 16, at its place within that group.
+TEST(NeighbourIndex, SearchBeginsInTheLineOfTheIdsGroup) {
+    std::vector<int> ids(4096);
+    std::iota(ids.begin(), ids.end(), 0);
+    ids.insert(ids.end(), {1 << 20, INT_MAX - 16, INT_MAX - 15, INT_MAX});
+    for (int bits = 5; bits <= 20; bits++) {
+        for (int id : ids) {
+            const std::size_t slot = NeighbourIndex::firstSlot(id, bits);
+            ASSERT_LT(slot, std::size_t{1} << bits) << "id " << id << ", " << bits << " bits";
+            ASSERT_EQ(slot % 16, static_cast<std::size_t>(id % 16)) << id;
+            ASSERT_EQ(slot - slot % 16, NeighbourIndex::firstSlot(id - id % 16, bits)) << id;
+        }
+    }
+}
+
 }  // namespace
