@@ -365,6 +365,10 @@ public:
             endOutOfBounds(vertexCount());
             return 0;
         }
+        // A long list's index knows its length; a short list is counted.
+        if (indexes != nullptr && indexes[vid] != nullptr) {
+            return indexes[vid]->listLength();
+        }
         int length = 0;
         for (const Node* cell = adj[vid]; cell != nullptr; cell = cell->next) {
             length++;
