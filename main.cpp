@@ -34,7 +34,8 @@ public:
 // one block at a time instead of one cell at a time.
 constexpr int cacheLineBytes = 64;
 constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
-// 64 KiB blocks: see bench/README.md for how the size was chosen.
+// A block holds 1,024 runs, 64 KiB of cells, and the link to the block before
+// it: see bench/README.md for how the size was chosen.
 constexpr int runsPerBlock = 1024;
 
 // Where a graph's cells live. Cells are never moved or freed before the store
@@ -84,11 +85,12 @@ public:
     }
 };
 
-// A list gets an index once it holds this many cells, four runs. Past that,
-// walking the list costs more than asking an index. In a random graph of
-// average degree 8 this gives one list in 270 an index, where a threshold of
-// 8 would give one to two lists in five (measured in bench/README.md). The
-// tests lower it to reach indexed lists in small graphs.
+// A list gets an index once it holds this many cells, indexThreshold /
+// cellsPerRun runs. Past that, walking the list costs more than asking an
+// index. In the benchmark's random graph of average degree 8 this gives one
+// list in 124 an index, where a threshold of 8 would give one to 55% of them
+// (measured in bench/README.md). The tests lower it to reach indexed lists in
+// small graphs.
 #ifndef KELVOQ_INDEX_THRESHOLD
 #define KELVOQ_INDEX_THRESHOLD 16
 #endif
@@ -309,6 +311,10 @@ public:
                       << "is a self-referencing loop. Abort." << std::endl;
             return;
         }
+        // The two walks do not depend on each other, but the first ends on a
+        // branch that waits for memory: asking for vb's first run before it
+        // lets the cache misses of both walks overlap.
+        __builtin_prefetch(adj[vb]);
         const bool addedForward = addAdj(va, vb);
         const bool addedBackward = addAdj(vb, va);
         // An edge that was already there in both directions is not counted again.
@@ -318,9 +324,11 @@ public:
     }
 
     // Appends vb to va's list; the result tells whether a cell was added.
-    // It costs the same however many neighbours va has: a list of up to
-    // indexThreshold cells is walked, a longer one has an index.
-    bool addAdj(int va, int vb) {
+    // It costs the same however many neighbours va has: a list shorter than
+    // indexThreshold cells is walked, a longer one, or one of exactly that
+    // length, has an index. Inlined into addEdge, so that no call stands
+    // between its two walks.
+    [[gnu::always_inline]] bool addAdj(int va, int vb) {
         if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
             std::cout << "addAdj: adjacency " << va << ", " << vb;
             endOutOfBounds(vertexCount());
