@@ -124,7 +124,7 @@ template <typename AnyGraph> void BM_Release(benchmark::State& state) {
 // Records, as Paths does in fromVertex, the vertex each vertex was entered from.
 class TreeEdgeRecorder : public boost::default_dfs_visitor {
 public:
-    explicit TreeEdgeRecorder(std::vector<int>& fromVertex) : fromVertex(&fromVertex) {}
+    explicit TreeEdgeRecorder(std::vector<int>& table) : fromVertex(&table) {}
 
     void tree_edge(VecGraph::edge_descriptor e, const VecGraph& g) const {
         (*fromVertex)[boost::target(e, g)] = static_cast<int>(boost::source(e, g));

@@ -90,12 +90,12 @@ private:
     }
 
     std::string append(int va, int vb, bool& added) {
-        std::vector<int>& list = lists[va];
-        if (std::find(list.begin(), list.end(), vb) != list.end()) {
+        std::vector<int>& ids = lists[va];
+        if (std::find(ids.begin(), ids.end(), vb) != ids.end()) {
             return "addAdj(): duplicate adjacency " + std::to_string(vb) + " already exists for " +
                    std::to_string(va) + ". Ignorning add for " + std::to_string(vb) + "\n";
         }
-        list.push_back(vb);
+        ids.push_back(vb);
         added = true;
         return "";
     }

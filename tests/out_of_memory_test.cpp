@@ -92,7 +92,7 @@ std::vector<Edge> edgesToFill() {
     }
     std::mt19937 rng(7);
     ModelGraph distinct(vertexCount);
-    while (edges.size() < 3 * vertexCount) {
+    while (edges.size() < 3 * static_cast<std::size_t>(vertexCount)) {
         const int va = 1 + static_cast<int>(rng() % (vertexCount - 1));
         const int vb = 1 + static_cast<int>(rng() % (vertexCount - 1));
         if (distinct.addEdge(va, vb).empty()) {

@@ -42,6 +42,7 @@ protected:
 
 std::vector<bool> reached(const Paths& p, int vertexCount) {
     std::vector<bool> flags;
+    flags.reserve(vertexCount);
     for (int v = 0; v < vertexCount; v++) {
         flags.push_back(p.hasPathTo(v));
     }
@@ -50,6 +51,7 @@ std::vector<bool> reached(const Paths& p, int vertexCount) {
 
 std::vector<int> enteredFrom(const Paths& p, int vertexCount) {
     std::vector<int> from;
+    from.reserve(vertexCount);
     for (int v = 0; v < vertexCount; v++) {
         from.push_back(p.fromVertexOf(v));
     }
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, BadRootTest, ::testing::Values(9, -1, INT_MIN, I
 TEST(Paths, NoRootIsValidInAGraphWithoutVertices) {
     Graph g(0);
     ConsoleCapture console;
-    EXPECT_THROW(Paths(&g, 0), std::invalid_argument);
+    EXPECT_THROW(Paths p(&g, 0), std::invalid_argument);
     EXPECT_EQ(console.takeOutput(),
               "DepthFirstPaths constructor: vertex 0is out of bounds 0, -1. Abort.\n");
 }
