@@ -117,9 +117,13 @@ private:
 
     std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
 
-    // Whether a set of 1 << bits slots stays at most half full with count ids.
-    static bool holdsHalfFull(int count, int bits) {
-        return 2 * static_cast<std::size_t>(count) <= (std::size_t{1} << bits);
+    // The fewest bits, bits or more, of a set that stays at most half full
+    // with count ids.
+    static int bitsToHold(int count, int bits) {
+        while (2 * static_cast<std::size_t>(count) > (std::size_t{1} << bits)) {
+            bits++;
+        }
+        return bits;
     }
 
     void insert(int id) {
@@ -159,9 +163,7 @@ public:
             last = cell;
             length++;
         }
-        while (!holdsHalfFull(length + 1, capacityBits)) {
-            capacityBits++;
-        }
+        capacityBits = bitsToHold(length + 1, capacityBits);
         slots = emptySlots(capacityBits);
         for (const Node* cell = head; cell != nullptr; cell = cell->next) {
             insert(cell->id);
@@ -189,16 +191,17 @@ public:
 
     Node* lastCell() const { return last; }
 
-    // Makes room for one more id. If that runs out of memory, the index is
-    // left as it was.
-    void reserveOneMore() {
-        if (holdsHalfFull(length + 1, capacityBits)) {
+    // Makes room for count ids in all. If that runs out of memory, the index
+    // is left as it was.
+    void reserve(int count) {
+        const int bits = bitsToHold(count, capacityBits);
+        if (bits == capacityBits) {
             return;
         }
         int* const older = slots;
         const std::size_t olderCount = slotCount();
-        slots = emptySlots(capacityBits + 1);
-        capacityBits++;
+        slots = emptySlots(bits);
+        capacityBits = bits;
         for (std::size_t slot = 0; slot < olderCount; slot++) {
             if (older[slot] != emptySlot) {
                 insert(older[slot]);
@@ -206,6 +209,8 @@ public:
         }
         delete[] older;
     }
+
+    void reserveOneMore() { reserve(length + 1); }
 
     // Records cell, just appended to the list for id, into the room reserved.
     void append(int id, Node* cell) {
@@ -232,6 +237,27 @@ private:
         bool holdsId;
     };
 
+    // Whether addEdge and addAdj take va, vb past their range and loop tests.
+    bool takesPair(int va, int vb) const {
+        return isValidVertex(va, vertexCount()) && isValidVertex(vb, vertexCount()) && va != vb;
+    }
+
+    // Writes why va, vb is not taken: out of range first, then a loop.
+    void writeRefusal(const char* prefix, int va, int vb) const {
+        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
+            std::cout << prefix << va << ", " << vb;
+            endOutOfBounds(vertexCount());
+        } else {
+            std::cout << prefix << vb << ", " << vb << "is a self-referencing loop. Abort."
+                      << std::endl;
+        }
+    }
+
+    static void reportDuplicate(int va, int vb) {
+        std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+                  << ". Ignorning add for " << vb << std::endl;
+    }
+
     // Walks va's list looking for vb, which also finds the end. A list of
     // indexThreshold cells or more has an index, which is asked once the walk
     // has come that far; so a short list never touches the index array.
@@ -245,11 +271,16 @@ private:
             end.last = cell;
             end.length++;
             if (end.length == indexThreshold) {
-                const NeighbourIndex* index = indexes[va];
-                return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
+                return endFromIndex(va, vb);
             }
         }
         return end;
+    }
+
+    // What the index of va's list, which must have one, knows of its end.
+    ListEnd endFromIndex(int va, int vb) const {
+        const NeighbourIndex* index = indexes[va];
+        return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
     }
 
     // Links a new cell for vb after the end of va's list, first giving the
@@ -301,14 +332,8 @@ public:
     }
 
     void addEdge(int va, int vb) {
-        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
-            std::cout << "AddEdge: edge " << va << ", " << vb;
-            endOutOfBounds(vertexCount());
-            return;
-        }
-        if (va == vb) {
-            std::cout << "AddEdge: edge " << vb << ", " << vb
-                      << "is a self-referencing loop. Abort." << std::endl;
+        if (!takesPair(va, vb)) {
+            writeRefusal("AddEdge: edge ", va, vb);
             return;
         }
         // The two walks do not depend on each other, but the first ends on a
@@ -329,20 +354,13 @@ public:
     // length, has an index. Inlined into addEdge, so that no call stands
     // between its two walks.
     [[gnu::always_inline]] bool addAdj(int va, int vb) {
-        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
-            std::cout << "addAdj: adjacency " << va << ", " << vb;
-            endOutOfBounds(vertexCount());
-            return false;
-        }
-        if (va == vb) {
-            std::cout << "addAdj: adjacency " << vb << ", " << vb
-                      << "is a self-referencing loop. Abort." << std::endl;
+        if (!takesPair(va, vb)) {
+            writeRefusal("addAdj: adjacency ", va, vb);
             return false;
         }
         const ListEnd end = endOf(va, vb);
         if (end.holdsId) {
-            std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-                      << ". Ignorning add for " << vb << std::endl;
+            reportDuplicate(va, vb);
             return false;
         }
         append(va, vb, end);
