@@ -310,11 +310,127 @@ private:
         }
     }
 
+    // Built from an edge array, the graph first sorts the ends of the edges
+    // by vertex, in the order of the edges at each vertex, then fills one
+    // list after the other as addAdj would. Each list's runs then follow one
+    // another in memory, and its walks touch only the cells just placed,
+    // where edge by edge every insertion jumps to two lists far apart.
+
+    // The ends of the edges that addEdge takes past its tests, each at the
+    // vertex it leaves, and at each vertex in the order of the edges: the ends
+    // at v are ends[firstEnd[v]] up to ends[firstEnd[v + 1] - 1]. An int array
+    // of the other vertex, a quarter of the cells it stands for, counted
+    // first and filled from the last edge back.
+    int* sortedEnds(const int* edges, const int* edgesEnd, std::uint32_t* firstEnd) const {
+        for (const int* edge = edges; edge != edgesEnd; edge += 2) {
+            if (takesPair(edge[0], edge[1])) {
+                firstEnd[edge[0]]++;
+                firstEnd[edge[1]]++;
+            }
+        }
+        // From here on firstEnd[v] is one past v's last end, until the ends
+        // are filled in from the back.
+        std::uint32_t endCount = 0;
+        for (int v = 0; v < vertexCount(); v++) {
+            endCount += firstEnd[v];
+            firstEnd[v] = endCount;
+        }
+        firstEnd[vertexCount()] = endCount;
+        int* ends = new int[endCount];
+        for (const int* edge = edgesEnd; edge != edges;) {
+            edge -= 2;
+            if (takesPair(edge[0], edge[1])) {
+                ends[--firstEnd[edge[0]]] = edge[1];
+                ends[--firstEnd[edge[1]]] = edge[0];
+            }
+        }
+        return ends;
+    }
+
+    // An end that repeats an edge of an earlier end at the same vertex.
+    static constexpr int repeatedEnd = -1;
+
+    // Fills every list from its ends, as addAdj does, marking the ends that
+    // are already in their list; returns how many there were. A list that
+    // has its index asks it at once, without walking to it first.
+    std::uint32_t addSortedEnds(const std::uint32_t* firstEnd, int* ends) {
+        std::uint32_t repeats = 0;
+        for (int v = 0; v < vertexCount(); v++) {
+            int length = 0;
+            for (std::uint32_t at = firstEnd[v]; at != firstEnd[v + 1]; at++) {
+                const ListEnd end =
+                    length >= indexThreshold ? endFromIndex(v, ends[at]) : endOf(v, ends[at]);
+                if (end.holdsId) {
+                    ends[at] = repeatedEnd;
+                    repeats++;
+                } else {
+                    append(v, ends[at], end);
+                    if (++length == indexThreshold) {
+                        // Its index was just made: room for all its ends at once.
+                        indexes[v]->reserve(static_cast<int>(firstEnd[v + 1] - firstEnd[v]));
+                    }
+                }
+            }
+        }
+        return repeats;
+    }
+
+    // Writes, edge by edge, what addEdge writes for the edges of the array:
+    // a refusal, or the two lines of an edge that came before. An edge's
+    // ends are at its two vertices the first not yet passed, so firstEnd is
+    // used up.
+    void writeMessages(const int* edges, const int* edgesEnd, std::uint32_t* firstEnd,
+                       const int* ends) const {
+        for (const int* edge = edges; edge != edgesEnd; edge += 2) {
+            if (!takesPair(edge[0], edge[1])) {
+                writeRefusal("AddEdge: edge ", edge[0], edge[1]);
+                continue;
+            }
+            const std::uint32_t at = firstEnd[edge[0]]++;
+            firstEnd[edge[1]]++;
+            if (ends[at] == repeatedEnd) {
+                reportDuplicate(edge[0], edge[1]);
+                reportDuplicate(edge[1], edge[0]);
+            }
+        }
+    }
+
 public:
     // A count of zero or less gives a graph without vertices.
     explicit Graph(int N)
         : adj(nullptr), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0), indexes(nullptr) {
         adj = new Node*[p_vertexCount]();
+    }
+
+    // A graph of N vertices filled from the E edges edges[2k], edges[2k + 1]:
+    // the same lists, cell for cell, the same counts and the same messages
+    // as Graph(N) followed by addEdge for each edge in turn. The array is
+    // only read. Delegating to Graph(N) makes the graph whole before any
+    // edge is read, so that if memory runs out part way its destructor
+    // releases what was taken; the two tables of the build are released here.
+    Graph(int N, int E, const int* edges) : Graph(N) {
+        if (E <= 0 || edges == nullptr) {
+            return;
+        }
+        const int* const edgesEnd = edges + 2 * static_cast<std::size_t>(E);
+        std::uint32_t* firstEnd = nullptr;
+        int* ends = nullptr;
+        try {
+            firstEnd = new std::uint32_t[static_cast<std::size_t>(p_vertexCount) + 1]();
+            ends = sortedEnds(edges, edgesEnd, firstEnd);
+            const std::uint32_t endCount = firstEnd[p_vertexCount];
+            const std::uint32_t repeats = addSortedEnds(firstEnd, ends);
+            p_edgeCount = static_cast<int>((endCount - repeats) / 2);
+            if (repeats > 0 || endCount / 2 < static_cast<std::uint32_t>(E)) {
+                writeMessages(edges, edgesEnd, firstEnd, ends);
+            }
+        } catch (...) {
+            delete[] firstEnd;
+            delete[] ends;
+            throw;
+        }
+        delete[] firstEnd;
+        delete[] ends;
     }
 
     Graph(const Graph&) = delete;

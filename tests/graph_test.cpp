@@ -334,4 +334,96 @@ TEST(NeighbourIndex, SearchBeginsInTheLineOfTheIdsGroup) {
     }
 }
 
+// An edge array given to the bulk constructor, and what it must write.
+struct BulkInput {
+    const char* name;
+    int vertexCount;
+    int edgeCount;
+    std::vector<int> edges;  // an empty vector stands for a null array
+    const char* output;
+    int edgesAdded;
+
+    friend std::ostream& operator<<(std::ostream& os, const BulkInput& input) {
+        return os << input.name;
+    }
+};
+
+std::string bulkName(const ::testing::TestParamInfo<BulkInput>& info) { return info.param.name; }
+
+class BulkTest : public ::testing::TestWithParam<BulkInput> {};
+
+// The bulk graph has what Graph(N) and addEdge edge by edge give, and writes
+// what they write; with no edges to read it reads none and writes nothing.
+TEST_P(BulkTest, BuildsWhatAddEdgeBuilds) {
+    const BulkInput& input = GetParam();
+    const int* edges = input.edges.empty() ? nullptr : input.edges.data();
+    ConsoleCapture console;
+    const Graph bulk(input.vertexCount, input.edgeCount, edges);
+    EXPECT_EQ(console.takeOutput(), input.output);
+    EXPECT_EQ(bulk.edgeCount(), input.edgesAdded);
+
+    Graph byEdge(input.vertexCount);
+    for (int k = 0; edges != nullptr && k < input.edgeCount; k++) {
+        byEdge.addEdge(edges[2 * k], edges[2 * k + 1]);
+    }
+    EXPECT_EQ(console.takeOutput(), input.edgeCount > 0 && edges != nullptr ? input.output : "");
+    EXPECT_EQ(bulk.vertexCount(), byEdge.vertexCount());
+    EXPECT_EQ(bulk.edgeCount(), byEdge.edgeCount());
+    for (int v = 0; v < byEdge.vertexCount(); v++) {
+        EXPECT_EQ(listOf(bulk, v), listOf(byEdge, v)) << "vertex " << v;
+    }
+}
+
+const BulkInput bulkInputs[] = {
+    {"demonstration", 9, 6, {0, 1, 1, 3, 1, 4, 0, 2, 2, 5, 2, 6}, "", 6},
+    {"refusals",
+     9,
+     7,
+     {0, 1, 3, 3, 9, 2, 1, 0, 0, 1, 2, 1, INT_MIN, INT_MAX},
+     "AddEdge: edge 3, 3is a self-referencing loop. Abort.\n"
+     "AddEdge: edge 9, 2is out of bounds 0, 8. Abort.\n"
+     "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n"
+     "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n"
+     "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n"
+     "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n"
+     "AddEdge: edge -2147483648, 2147483647is out of bounds 0, 8. Abort.\n",
+     2},
+    // Values past the count are not read: were they read, they would be refused.
+    {"no_edges", 9, 0, {9, 9}, "", 0},
+    {"negative_count", 9, -3, {9, 9, 3, 3}, "", 0},
+    {"null_array", 9, 4, {}, "", 0},
+    {"no_vertices",
+     0,
+     2,
+     {0, 0, 1, -1},
+     "AddEdge: edge 0, 0is out of bounds 0, -1. Abort.\n"
+     "AddEdge: edge 1, -1is out of bounds 0, -1. Abort.\n",
+     0},
+    {"negative_vertex_count",
+     -4,
+     1,
+     {0, 1},
+     "AddEdge: edge 0, 1is out of bounds 0, -1. Abort.\n",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Graph, BulkTest, ::testing::ValuesIn(bulkInputs), bulkName);
+
+// The array is only read, and once the constructor returns the graph needs it
+// no more: what it holds afterwards changes nothing.
+TEST(Graph, BulkBuildReadsTheArrayOnlyWhileItRuns) {
+    std::vector<int> edges = {0, 1, 1, 3, 1, 4, 0, 2, 2, 5, 2, 6, 0, 1};
+    const std::vector<int> given = edges;
+    ConsoleCapture console;
+    const Graph g(9, 7, edges.data());
+    EXPECT_EQ(edges, given);
+    std::fill(edges.begin(), edges.end(), 8);
+    edges.clear();
+    edges.shrink_to_fit();
+    EXPECT_EQ(listing(g),
+              "\nAdjacencies: All Vertices and their respective adj lists:\n"
+              "0: 1, 2, \n1: 0, 3, 4, \n2: 0, 5, 6, \n3: 1, \n4: 1, \n5: 2, \n6: 2, "
+              "\n7: \n8: \n");
+}
+
 }  // namespace

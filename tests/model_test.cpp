@@ -37,6 +37,23 @@ void expectSameSearch(const Graph& g, const ModelGraph& model, int root) {
     }
 }
 
+bool startsCacheLine(const Node* cell) {
+    return reinterpret_cast<std::uintptr_t>(cell) % cacheLineBytes == 0;
+}
+
+// A list's cells come in runs that each fill a cache line: every run starts
+// a line, and every other cell lies right after the one before.
+void expectCellsInRuns(const std::vector<const Node*>& cells) {
+    for (std::size_t i = 0; i < cells.size(); i++) {
+        if (i % cellsPerRun == 0) {
+            ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i << " does not start a line";
+        } else {
+            ASSERT_EQ(cells[i], cells[i - 1] + 1)
+                << "cell " << i << " is not beside the one before";
+        }
+    }
+}
+
 TEST(Model, RandomGraphsMatchTheModel) {
     for (unsigned seed = 1; seed <= 300; seed++) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -107,19 +124,157 @@ TEST(Model, HubAcrossSeveralBlocksMatchesTheModel) {
     ASSERT_EQ(listOf(g, 0), model.list(0));
     ASSERT_TRUE(std::equal(earlier.begin(), earlier.end(), cells.begin()))
         << "later insertions moved a cell";
-    for (std::size_t i = 0; i < cells.size(); i++) {
-        if (i % cellsPerRun == 0) {
-            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(cells[i]) % cacheLineBytes, 0U) << i;
-        } else {
-            ASSERT_EQ(cells[i], cells[i - 1] + 1)
-                << "cell " << i << " is not beside the one before";
-        }
-    }
+    expectCellsInRuns(cells);
     for (int v = 1; v <= others; v++) {
         ASSERT_EQ(listOf(g, v), model.list(v)) << v;
     }
     expectSameSearch(g, model, 0);
     expectSameSearch(g, model, order.back());
+}
+
+// The same lists, cell for cell in the same order, and the same counts.
+void expectSameGraph(const Graph& g, const Graph& reference) {
+    ASSERT_EQ(g.vertexCount(), reference.vertexCount());
+    EXPECT_EQ(g.edgeCount(), reference.edgeCount());
+    for (int v = 0; v < reference.vertexCount(); v++) {
+        ASSERT_EQ(listOf(g, v), listOf(reference, v)) << "vertex " << v;
+        ASSERT_EQ(g.degree(v), reference.degree(v)) << "vertex " << v;
+    }
+}
+
+// A flat array of edges: valid ones, edges of a hub, loops, vertices out of
+// range, and repeats of earlier edges either way round.
+std::vector<int> randomEdgeArray(std::mt19937& rng, int vertexCount, int edgeCount) {
+    std::vector<int> edges;
+    const int hub = randomVertex(rng, vertexCount);
+    for (int k = 0; k < edgeCount; k++) {
+        int va = randomVertex(rng, vertexCount);
+        int vb = randomVertex(rng, vertexCount);
+        switch (rng() % 8) {
+        case 0:
+            vb = va;
+            break;
+        case 1:
+        case 2:
+            va = hub;
+            break;
+        case 3:
+            if (k > 0) {
+                const std::size_t earlier = 2 * (rng() % k);
+                const bool swapped = rng() % 2 == 0;
+                va = edges[earlier + (swapped ? 1 : 0)];
+                vb = edges[earlier + (swapped ? 0 : 1)];
+            }
+            break;
+        default:
+            break;
+        }
+        edges.push_back(va);
+        edges.push_back(vb);
+    }
+    return edges;
+}
+
+// Built in bulk, a graph is what addEdge edge by edge makes of the same array,
+// writes what it writes, and goes on to behave the same under later calls
+// and searches.
+TEST(Model, BulkBuildMatchesEdgeByEdge) {
+    for (unsigned seed = 1; seed <= 300; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const int vertexCount = std::uniform_int_distribution<int>(-2, 40)(rng);
+        ModelGraph model(vertexCount);
+        const int edgeCount = std::uniform_int_distribution<int>(-2, 8 * model.size() + 4)(rng);
+        const std::vector<int> edges = randomEdgeArray(rng, model.size(), std::max(edgeCount, 0));
+        ConsoleCapture console;
+
+        Graph byEdge(vertexCount);
+        std::string written;
+        for (std::size_t k = 0; k < edges.size(); k += 2) {
+            byEdge.addEdge(edges[k], edges[k + 1]);
+            written += console.takeOutput();
+            model.addEdge(edges[k], edges[k + 1]);
+        }
+        Graph bulk(vertexCount, edgeCount, edges.data());
+        ASSERT_EQ(console.takeOutput(), written);
+        expectSameGraph(bulk, byEdge);
+
+        for (int call = 0; call < 2 * model.size() + 4; call++) {
+            const int va = randomVertex(rng, model.size());
+            const int vb = rng() % 5 == 0 ? va : randomVertex(rng, model.size());
+            const bool edge = rng() % 4 != 0;
+            const std::string expected = edge ? model.addEdge(va, vb) : model.addAdj(va, vb);
+            for (Graph* g : {&bulk, &byEdge}) {
+                if (edge) {
+                    g->addEdge(va, vb);
+                } else {
+                    g->addAdj(va, vb);
+                }
+                ASSERT_EQ(console.takeOutput(), expected)
+                    << (g == &bulk ? "bulk graph, " : "graph built by edge, ")
+                    << (edge ? "addEdge " : "addAdj ") << va << ", " << vb;
+            }
+        }
+        expectSameGraph(bulk, byEdge);
+        for (int root = 0; root < model.size(); root++) {
+            expectSameSearch(bulk, model, root);
+        }
+        ASSERT_EQ(console.takeOutput(), "");
+    }
+}
+
+// Built in bulk, the lists are filled one after the other: taken in the
+// order of the vertices, each run of cells follows the one before in memory,
+// but where a block of runs ends. Cells added later go where addEdge puts
+// them, and the earlier ones stay where they are.
+TEST(Model, BulkListsFollowOneAnother) {
+    const int others = 3 * runsPerBlock;
+    ModelGraph model(others + 1);
+    std::vector<int> order(others);
+    std::iota(order.begin(), order.end(), 1);
+    std::mt19937 rng(13);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<int> edges;
+    for (std::size_t i = 0; i < order.size(); i++) {
+        edges.insert(edges.end(), {0, order[i], order[rng() % (i + 1)], order[rng() % (i + 1)]});
+    }
+    ConsoleCapture console;
+    for (std::size_t k = 0; k < edges.size(); k += 2) {
+        model.addEdge(edges[k], edges[k + 1]);
+    }
+    Graph bulk(others + 1, static_cast<int>(edges.size() / 2), edges.data());
+    console.takeOutput();
+
+    std::vector<std::vector<const Node*>> built;
+    const Node* previousRun = nullptr;
+    int runs = 0;
+    int jumps = 0;
+    for (int v = 0; v <= others; v++) {
+        built.push_back(cellsOf(bulk, v));
+        ASSERT_EQ(listOf(bulk, v), model.list(v)) << v;
+        expectCellsInRuns(built.back());
+        for (std::size_t i = 0; i < built.back().size(); i += cellsPerRun) {
+            const Node* run = built.back()[i];
+            jumps += previousRun != nullptr && run != previousRun + cellsPerRun ? 1 : 0;
+            previousRun = run;
+            runs++;
+        }
+    }
+    EXPECT_LT(jumps, runs / runsPerBlock + 1) << "of " << runs << " runs";
+
+    for (int call = 0; call < others; call++) {
+        const int va = call % 5 == 0 ? 0 : 1 + static_cast<int>(rng() % others);
+        const int vb = 1 + static_cast<int>(rng() % others);
+        bulk.addEdge(va, vb);
+        ASSERT_EQ(console.takeOutput(), model.addEdge(va, vb)) << va << ", " << vb;
+    }
+    for (int v = 0; v <= others; v++) {
+        const std::vector<const Node*> cells = cellsOf(bulk, v);
+        ASSERT_EQ(listOf(bulk, v), model.list(v)) << v;
+        ASSERT_TRUE(std::equal(built[v].begin(), built[v].end(), cells.begin())) << v;
+        expectCellsInRuns(cells);
+    }
+    expectSameSearch(bulk, model, 0);
 }
 
 }  // namespace

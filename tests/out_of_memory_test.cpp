@@ -163,6 +163,34 @@ TEST(OutOfMemory, FillingGraphStaysWholeAndUsable) {
     }
 }
 
+// Built in bulk, a graph runs out of memory at each of its allocations in
+// turn: its two tables for sorting the edges, its blocks of cells, its array
+// of indexes and its indexes. The exception must come through, and all that
+// was taken must be released, the two tables too.
+TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
+    std::vector<int> edges;
+    ModelGraph model(vertexCount);
+    for (const auto& [va, vb] : edgesToFill()) {
+        edges.insert(edges.end(), {va, vb});
+        model.addEdge(va, vb);
+    }
+    const int edgeCount = static_cast<int>(edges.size() / 2);
+    bool failed = true;
+    for (long k = 1; failed; k++) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+        const long liveBefore = liveAllocations;
+        Graph* g = nullptr;
+        failed = runFailingAt(k, [&] { g = new Graph(vertexCount, edgeCount, edges.data()); });
+        EXPECT_EQ(failed, g == nullptr);
+        if (g != nullptr) {
+            expectListsOf(*g, model);
+            EXPECT_EQ(g->edgeCount(), model.edgeCount());
+            delete g;
+        }
+        EXPECT_EQ(liveAllocations, liveBefore) << "the bulk build left allocations behind";
+    }
+}
+
 TEST(OutOfMemory, SearchReleasesItsTables) {
     Graph g(vertexCount);
     ModelGraph model(vertexCount);

@@ -1,6 +1,6 @@
-// Decodes bytes into a run of graph and search operations, with small and
-// extreme vertex values, and checks every message, every list and every
-// search against the model.
+// Decodes bytes into a graph built in bulk and a run of graph and search
+// operations, with small and extreme vertex values, and checks every message,
+// every list and every search against the model.
 #include "../../main.cpp"
 
 #include <climits>
@@ -84,10 +84,35 @@ void checkSearch(Graph& g, const ModelGraph& model, int root, int query, Console
     }
 }
 
+// The edge array that the graph is first built from: up to 30 edges, none,
+// or a null array; and what addEdge edge by edge writes for them.
+struct EdgeArray {
+    int edgeCount;
+    bool null;
+    std::vector<int> edges;
+    std::string messages;
+
+    const int* data() const { return null ? nullptr : edges.data(); }
+};
+
+EdgeArray readEdgeArray(ByteReader& bytes, ModelGraph& model) {
+    const std::uint8_t byte = bytes.next();
+    EdgeArray array{byte % 32 - 1, byte >= 224, {}, ""};
+    for (int k = 0; !array.null && k < array.edgeCount; k++) {
+        const int va = bytes.vertex(model.size());
+        const int vb = bytes.vertex(model.size());
+        array.edges.insert(array.edges.end(), {va, vb});
+        array.messages += model.addEdge(va, vb);
+    }
+    return array;
+}
+
 void run(ByteReader& bytes, ConsoleCapture& console) {
     const int vertexCount = bytes.next() % 40;
-    Graph g(vertexCount);
     ModelGraph model(vertexCount);
+    const EdgeArray array = readEdgeArray(bytes, model);
+    Graph g(vertexCount, array.edgeCount, array.data());
+    FUZZ_CHECK(console.takeOutput() == array.messages);
     while (!bytes.empty()) {
         const int operation = bytes.next() % 6;
         const int va = bytes.vertex(vertexCount);
