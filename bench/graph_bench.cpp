@@ -5,14 +5,17 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/depth_first_search.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,20 +30,24 @@ using SetGraph = boost::adjacency_list<boost::setS, boost::vecS, boost::undirect
 struct EdgeList {
     int vertexCount;
     std::vector<Edge> edges;
+    std::vector<int> flat;       // edges[k] at flat[2k] and flat[2k + 1]
+    std::vector<Edge> bothWays;  // every edge as two directed ones
 };
 
-enum Shape { randomShape, pathShape, starShape };
+enum Shape { randomShape, pathShape, starShape, drawnShape };
 
 // A random graph of average degree 8, a path through every vertex, or a star
 // whose vertex 0 is joined to every other; loops and repeated edges are
-// removed, so that every graph does the same work. Made once per shape and
-// size, always from the same seed.
+// removed, so that every graph does the same work. The drawn shape is 4
+// edges a vertex drawn at random as they come, loops and repeats included.
+// Made once per shape and size, always from the same seed.
 const EdgeList& edgeList(Shape shape, int vertexCount) {
     static std::map<std::pair<Shape, int>, EdgeList> made;
     EdgeList& list = made[{shape, vertexCount}];
     if (list.edges.empty()) {
         list.vertexCount = vertexCount;
         std::mt19937_64 rng(20261220);
+        std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
         if (shape == pathShape) {
             for (int v = 1; v < vertexCount; v++) {
                 list.edges.emplace_back(v - 1, v);
@@ -49,8 +56,12 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
             for (int v = 1; v < vertexCount; v++) {
                 list.edges.emplace_back(0, v);
             }
+        } else if (shape == drawnShape) {
+            for (long e = 0; e < 4L * vertexCount; e++) {
+                const int a = vertex(rng);
+                list.edges.emplace_back(a, vertex(rng));
+            }
         } else {
-            std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
             for (long e = 0; e < 4L * vertexCount; e++) {
                 const int a = vertex(rng);
                 const int b = vertex(rng);
@@ -62,6 +73,10 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
             list.edges.erase(std::unique(list.edges.begin(), list.edges.end()), list.edges.end());
             std::shuffle(list.edges.begin(), list.edges.end(), rng);
         }
+        for (const auto& [a, b] : list.edges) {
+            list.flat.insert(list.flat.end(), {a, b});
+            list.bothWays.insert(list.bothWays.end(), {{a, b}, {b, a}});
+        }
     }
     return list;
 }
@@ -69,6 +84,21 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
 const EdgeList& listFor(const benchmark::State& state) {
     return edgeList(static_cast<Shape>(state.range(1)), static_cast<int>(state.range(0)));
 }
+
+// The program's graph built from the whole edge array at once.
+class BulkGraph : public Graph {
+public:
+    explicit BulkGraph(const EdgeList& list)
+        : Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data()) {}
+};
+
+// Boost's compressed graph, the fastest to build, from every edge both ways.
+class CsrGraph : public boost::compressed_sparse_row_graph<boost::directedS> {
+public:
+    explicit CsrGraph(const EdgeList& list)
+        : compressed_sparse_row_graph(boost::edges_are_unsorted_multi_pass, list.bothWays.begin(),
+                                      list.bothWays.end(), list.vertexCount) {}
+};
 
 void fill(Graph& g, const EdgeList& list) {
     for (const Edge& e : list.edges) {
@@ -82,6 +112,18 @@ template <typename BoostGraph> void fill(BoostGraph& g, const EdgeList& list) {
     }
 }
 
+// A graph of the list's edges: from the whole list where the graph is built
+// that way, else empty and filled edge by edge.
+template <typename AnyGraph> AnyGraph* build(const EdgeList& list) {
+    if constexpr (std::is_constructible_v<AnyGraph, const EdgeList&>) {
+        return new AnyGraph(list);
+    } else {
+        auto* g = new AnyGraph(list.vertexCount);
+        fill(*g, list);
+        return g;
+    }
+}
+
 void setWork(benchmark::State& state, const EdgeList& list) {
     state.SetComplexityN(list.vertexCount +
                          static_cast<benchmark::IterationCount>(list.edges.size()));
@@ -91,14 +133,13 @@ void setWork(benchmark::State& state, const EdgeList& list) {
                                                         benchmark::Counter::kInvert);
 }
 
-// Building: the graph's construction and every addEdge or add_edge; its
-// release is not timed.
+// Building: the graph's construction with every edge; its release is not
+// timed, and the edge arrays are made before the clock starts.
 template <typename AnyGraph> void BM_Build(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     for (auto _ : state) {
-        auto* g = new AnyGraph(list.vertexCount);
-        fill(*g, list);
-        benchmark::DoNotOptimize(g);
+        AnyGraph* g = build<AnyGraph>(list);
+        benchmark::DoNotOptimize(*g);
         state.PauseTiming();
         delete g;
         state.ResumeTiming();
@@ -113,8 +154,7 @@ template <typename AnyGraph> void BM_Release(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     for (auto _ : state) {
         state.PauseTiming();
-        auto* g = new AnyGraph(list.vertexCount);
-        fill(*g, list);
+        AnyGraph* g = build<AnyGraph>(list);
         state.ResumeTiming();
         delete g;
     }
@@ -146,7 +186,7 @@ std::vector<int> searchBoost(const VecGraph& g) {
 }
 
 // Both searches must reach the same vertices, or the timings compare nothing.
-void checkSameReach(Graph& g, const VecGraph& boostGraph) {
+void checkSameReach(const Graph& g, const VecGraph& boostGraph) {
     Paths p(&g, 0);
     const std::vector<int> boostFrom = searchBoost(boostGraph);
     for (int v = 0; v < g.vertexCount(); v++) {
@@ -158,45 +198,54 @@ void checkSameReach(Graph& g, const VecGraph& boostGraph) {
     }
 }
 
-void BM_SearchKelvoq(benchmark::State& state) {
+// Searching the program's graph, built edge by edge or in bulk.
+template <typename AnyGraph> void BM_SearchKelvoq(benchmark::State& state) {
     const EdgeList& list = listFor(state);
-    Graph g(list.vertexCount);
-    fill(g, list);
-    VecGraph boostGraph(list.vertexCount);
-    fill(boostGraph, list);
-    checkSameReach(g, boostGraph);
+    const AnyGraph* g = build<AnyGraph>(list);
+    const VecGraph* boostGraph = build<VecGraph>(list);
+    checkSameReach(*g, *boostGraph);
+    delete boostGraph;
     for (auto _ : state) {
-        Paths p(&g, 0);
+        Paths p(g, 0);
         benchmark::DoNotOptimize(p.hasPathTo(list.vertexCount - 1));
     }
+    delete g;
     setWork(state, list);
 }
 
 void BM_SearchBoost(benchmark::State& state) {
     const EdgeList& list = listFor(state);
-    VecGraph g(list.vertexCount);
-    fill(g, list);
+    const VecGraph* g = build<VecGraph>(list);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(searchBoost(g));
+        benchmark::DoNotOptimize(searchBoost(*g));
     }
+    delete g;
     setWork(state, list);
 }
 
-// Memory: the most heap held at once while the graph is built and held.
+// Memory: the most heap held at once while the graph is built, and what the
+// finished graph holds. A graph of the same edges is built and released
+// first, as a program that builds graphs would have done, so that the heap
+// is in use. Messages for loops and repeats are thrown away.
 template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
     const EdgeList& list = listFor(state);
+    std::streambuf* const console = std::cout.rdbuf(nullptr);
     for (auto _ : state) {
+        delete build<AnyGraph>(list);
         heapCount::start();
-        auto* g = new AnyGraph(list.vertexCount);
-        fill(*g, list);
+        AnyGraph* g = build<AnyGraph>(list);
         heapCount::stop();
-        state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / (1 << 20);
+        const double mebibyte = 1 << 20;
+        state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / mebibyte;
+        state.counters["held_MiB"] = static_cast<double>(heapCount::heldBytes()) / mebibyte;
         delete g;
     }
+    std::cout.rdbuf(console);
+    std::cout.clear();
 }
 
 // Each case is named by its vertex count and its shape: 0 random, 1 path,
-// 2 star.
+// 2 star, 3 drawn.
 
 // Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
 // fitted against vertices plus edges.
@@ -220,31 +269,44 @@ void stars(benchmark::internal::Benchmark* b) {
     }
 }
 
-// The memory of the 1,000,000-vertex random graph, and of stars of 100,000
-// and 1,000,000 leaves, where the hub's index shows.
+// The star of 1,000,000 leaves alone.
+void largestStar(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Args({1000001, starShape});
+}
+
+// The memory of the 1,000,000-vertex random graph, of stars of 100,000 and
+// 1,000,000 leaves, where the hub's index shows, and of 4,000,000 edges
+// drawn at random among 1,000,000 vertices.
 void memoryCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Iterations(1);
     b->Args({1000000, randomShape})->Args({100001, starShape})->Args({1000001, starShape});
+    b->Args({1000000, drawnShape});
 }
 
 }  // namespace
 
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(randomGraphs);
-BENCHMARK(BM_SearchKelvoq)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(randomGraphs);
 BENCHMARK(BM_SearchBoost)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
-BENCHMARK(BM_SearchKelvoq)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(longPath);
 BENCHMARK(BM_SearchBoost)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(largestStar);
+BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(largestStar);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(memoryCases);
+BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, SetGraph)->Apply(memoryCases);
 

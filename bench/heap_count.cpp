@@ -43,6 +43,8 @@ void heapCount::stop() { counting = false; }
 
 std::size_t heapCount::peakBytes() { return peak; }
 
+std::size_t heapCount::heldBytes() { return held; }
+
 void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
 
 void* operator new(std::size_t size, std::align_val_t alignment) {

@@ -10,5 +10,7 @@ void start();
 void stop();
 // The most held at once between start and stop.
 std::size_t peakBytes();
+// What was held at stop, of what was taken since start.
+std::size_t heldBytes();
 
 }  // namespace heapCount
