@@ -314,13 +314,14 @@ private:
     // by vertex, in the order of the edges at each vertex, then fills one
     // list after the other as addAdj would. Each list's runs then follow one
     // another in memory, and its walks touch only the cells just placed,
-    // where edge by edge every insertion jumps to two lists far apart.
+    // where edge by edge every insertion walks two lists far apart.
 
-    // The ends of the edges that addEdge takes past its tests, each at the
-    // vertex it leaves, and at each vertex in the order of the edges: the ends
-    // at v are ends[firstEnd[v]] up to ends[firstEnd[v + 1] - 1]. An int array
-    // of the other vertex, a quarter of the cells it stands for, counted
-    // first and filled from the last edge back.
+    // The ends of the edges that addEdge takes past its tests, sorted by the
+    // vertex they leave and, at each vertex, in the order of the edges: the
+    // ends at v are ends[firstEnd[v]] up to ends[firstEnd[v + 1] - 1], each
+    // the vertex at the other end. They are counted first, then filled in
+    // from the last edge back. An end takes 4 bytes where its cell takes 16,
+    // so sorting jumps about a table a quarter the size of the cells.
     int* sortedEnds(const int* edges, const int* edgesEnd, std::uint32_t* firstEnd) const {
         for (const int* edge = edges; edge != edgesEnd; edge += 2) {
             if (takesPair(edge[0], edge[1])) {
