@@ -363,10 +363,12 @@ TEST_P(BulkTest, BuildsWhatAddEdgeBuilds) {
     EXPECT_EQ(bulk.edgeCount(), input.edgesAdded);
 
     Graph byEdge(input.vertexCount);
-    for (int k = 0; edges != nullptr && k < input.edgeCount; k++) {
+    const std::size_t edgeCount =
+        edges != nullptr && input.edgeCount > 0 ? static_cast<std::size_t>(input.edgeCount) : 0;
+    for (std::size_t k = 0; k < edgeCount; k++) {
         byEdge.addEdge(edges[2 * k], edges[2 * k + 1]);
     }
-    EXPECT_EQ(console.takeOutput(), input.edgeCount > 0 && edges != nullptr ? input.output : "");
+    EXPECT_EQ(console.takeOutput(), edgeCount > 0 ? input.output : "");
     EXPECT_EQ(bulk.vertexCount(), byEdge.vertexCount());
     EXPECT_EQ(bulk.edgeCount(), byEdge.edgeCount());
     for (int v = 0; v < byEdge.vertexCount(); v++) {
