@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <random>
+#include <streambuf>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -28,55 +30,161 @@ using VecGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirect
 using SetGraph = boost::adjacency_list<boost::setS, boost::vecS, boost::undirectedS>;
 
 struct EdgeList {
-    int vertexCount;
+    int vertexCount = 0;
+    int root = 0;  // where the searches start
     std::vector<Edge> edges;
     std::vector<int> flat;       // edges[k] at flat[2k] and flat[2k + 1]
     std::vector<Edge> bothWays;  // every edge as two directed ones
 };
 
-enum Shape { randomShape, pathShape, starShape, drawnShape };
+// Each case is named by its vertex count and its shape.
+enum Shape {
+    randomShape,          // average degree 8
+    pathShape,            // through every vertex
+    starShape,            // vertex 0 joined to every other
+    drawnShape,           // 4 edges a vertex drawn at random, loops and repeats kept
+    kroneckerShape,       // skewed degrees, distinct edges without loops
+    kroneckerDrawnShape,  // the same draw with its loops and repeats
+    gridShape,            // a square grid, like a road map
+};
 
-// A random graph of average degree 8, a path through every vertex, or a star
-// whose vertex 0 is joined to every other; loops and repeated edges are
-// removed, so that every graph does the same work. The drawn shape is 4
-// edges a vertex drawn at random as they come, loops and repeats included.
+// Keeps each edge once, drops loops, and shuffles the order.
+void makeDistinct(std::vector<Edge>& edges, std::mt19937_64& rng) {
+    for (Edge& e : edges) {
+        e = {std::min(e.first, e.second), std::max(e.first, e.second)};
+    }
+    edges.erase(std::remove_if(edges.begin(), edges.end(),
+                               [](const Edge& e) { return e.first == e.second; }),
+                edges.end());
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::shuffle(edges.begin(), edges.end(), rng);
+}
+
+// The Kronecker graph of the Graph500 benchmark, edge factor 16: each edge
+// picks one quadrant of the adjacency matrix at every level, with the
+// initiator probabilities A = 0.57, B = 0.19, C = 0.19 and D = 0.05, and the
+// vertex labels are then permuted at random. Edges are drawn independently,
+// so they come in random order already.
+std::vector<Edge> drawKronecker(int vertexCount, std::mt19937_64& rng) {
+    const double a = 0.57;
+    const double b = 0.19;
+    const double c = 0.19;
+    const long edgeFactor = 16;
+    int scale = 0;
+    while ((1 << scale) < vertexCount) {
+        scale++;
+    }
+    std::vector<int> label(vertexCount);
+    std::iota(label.begin(), label.end(), 0);
+    std::shuffle(label.begin(), label.end(), rng);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<Edge> edges;
+    edges.reserve(edgeFactor * vertexCount);
+    for (long e = 0; e < edgeFactor * vertexCount; e++) {
+        int i = 0;
+        int j = 0;
+        for (int level = 0; level < scale; level++) {
+            const double u = unit(rng);
+            const bool lowerHalf = u >= a + b;                               // C or D
+            const bool rightHalf = (u >= a && u < a + b) || u >= a + b + c;  // B or D
+            i |= static_cast<int>(lowerHalf) << level;
+            j |= static_cast<int>(rightHalf) << level;
+        }
+        edges.emplace_back(label[i], label[j]);
+    }
+    return edges;
+}
+
+// A side × side grid, each vertex joined to its right and lower neighbours,
+// the edges in random order.
+std::vector<Edge> drawGrid(int vertexCount, std::mt19937_64& rng) {
+    int side = 1;
+    while ((side + 1) * (side + 1) <= vertexCount) {
+        side++;
+    }
+    std::vector<Edge> edges;
+    for (int row = 0; row < side; row++) {
+        for (int column = 0; column < side; column++) {
+            const int v = row * side + column;
+            if (column + 1 < side) {
+                edges.emplace_back(v, v + 1);
+            }
+            if (row + 1 < side) {
+                edges.emplace_back(v, v + side);
+            }
+        }
+    }
+    std::shuffle(edges.begin(), edges.end(), rng);
+    return edges;
+}
+
+// The vertex with the most distinct neighbours, the first of them on a tie.
+int busiestVertex(const EdgeList& list) {
+    std::vector<Edge> distinct = list.edges;
+    std::mt19937_64 rng(1);
+    makeDistinct(distinct, rng);
+    std::vector<int> degree(list.vertexCount, 0);
+    for (const auto& [a, b] : distinct) {
+        degree[a]++;
+        degree[b]++;
+    }
+    return static_cast<int>(std::max_element(degree.begin(), degree.end()) - degree.begin());
+}
+
 // Made once per shape and size, always from the same seed.
 const EdgeList& edgeList(Shape shape, int vertexCount) {
     static std::map<std::pair<Shape, int>, EdgeList> made;
     EdgeList& list = made[{shape, vertexCount}];
-    if (list.edges.empty()) {
-        list.vertexCount = vertexCount;
-        std::mt19937_64 rng(20261220);
-        std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
-        if (shape == pathShape) {
-            for (int v = 1; v < vertexCount; v++) {
-                list.edges.emplace_back(v - 1, v);
-            }
-        } else if (shape == starShape) {
-            for (int v = 1; v < vertexCount; v++) {
-                list.edges.emplace_back(0, v);
-            }
-        } else if (shape == drawnShape) {
-            for (long e = 0; e < 4L * vertexCount; e++) {
-                const int a = vertex(rng);
-                list.edges.emplace_back(a, vertex(rng));
-            }
-        } else {
-            for (long e = 0; e < 4L * vertexCount; e++) {
-                const int a = vertex(rng);
-                const int b = vertex(rng);
-                if (a != b) {
-                    list.edges.emplace_back(std::min(a, b), std::max(a, b));
-                }
-            }
-            std::sort(list.edges.begin(), list.edges.end());
-            list.edges.erase(std::unique(list.edges.begin(), list.edges.end()), list.edges.end());
-            std::shuffle(list.edges.begin(), list.edges.end(), rng);
+    if (!list.edges.empty()) {
+        return list;
+    }
+    list.vertexCount = vertexCount;
+    std::mt19937_64 rng(20261220);
+    std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
+    switch (shape) {
+    case pathShape:
+        for (int v = 1; v < vertexCount; v++) {
+            list.edges.emplace_back(v - 1, v);
         }
-        for (const auto& [a, b] : list.edges) {
-            list.flat.insert(list.flat.end(), {a, b});
-            list.bothWays.insert(list.bothWays.end(), {{a, b}, {b, a}});
+        break;
+    case starShape:
+        for (int v = 1; v < vertexCount; v++) {
+            list.edges.emplace_back(0, v);
         }
+        break;
+    case drawnShape:
+        for (long e = 0; e < 4L * vertexCount; e++) {
+            const int a = vertex(rng);
+            list.edges.emplace_back(a, vertex(rng));
+        }
+        break;
+    case randomShape:
+        for (long e = 0; e < 4L * vertexCount; e++) {
+            const int a = vertex(rng);
+            list.edges.emplace_back(a, vertex(rng));
+        }
+        makeDistinct(list.edges, rng);
+        break;
+    case kroneckerShape:
+        list.edges = drawKronecker(vertexCount, rng);
+        makeDistinct(list.edges, rng);
+        break;
+    case kroneckerDrawnShape:
+        list.edges = drawKronecker(vertexCount, rng);
+        break;
+    case gridShape:
+        list.edges = drawGrid(vertexCount, rng);
+        break;
+    }
+    if (shape == kroneckerShape || shape == kroneckerDrawnShape) {
+        list.root = busiestVertex(list);
+    }
+    list.flat.reserve(2 * list.edges.size());
+    list.bothWays.reserve(2 * list.edges.size());
+    for (const auto& [a, b] : list.edges) {
+        list.flat.insert(list.flat.end(), {a, b});
+        list.bothWays.insert(list.bothWays.end(), {{a, b}, {b, a}});
     }
     return list;
 }
@@ -124,6 +232,28 @@ template <typename AnyGraph> AnyGraph* build(const EdgeList& list) {
     }
 }
 
+// Takes the program's messages for loops and repeats while a case runs, and
+// throws them away once they are formatted, as a terminal would not.
+class QuietConsole {
+public:
+    QuietConsole() : saved(std::cout.rdbuf(&discard)) {}
+
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+    ~QuietConsole() { std::cout.rdbuf(saved); }
+
+private:
+    class Discard : public std::streambuf {
+    protected:
+        int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+        std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    };
+
+    Discard discard;
+    std::streambuf* saved;
+};
+
 void setWork(benchmark::State& state, const EdgeList& list) {
     state.SetComplexityN(list.vertexCount +
                          static_cast<benchmark::IterationCount>(list.edges.size()));
@@ -137,6 +267,7 @@ void setWork(benchmark::State& state, const EdgeList& list) {
 // timed, and the edge arrays are made before the clock starts.
 template <typename AnyGraph> void BM_Build(benchmark::State& state) {
     const EdgeList& list = listFor(state);
+    const QuietConsole quiet;
     for (auto _ : state) {
         AnyGraph* g = build<AnyGraph>(list);
         benchmark::DoNotOptimize(*g);
@@ -161,12 +292,47 @@ template <typename AnyGraph> void BM_Release(benchmark::State& state) {
     setWork(state, list);
 }
 
+// Which vertices share the root's component, found by union-find over the
+// edge list, without any graph.
+std::vector<bool> componentOfRoot(const EdgeList& list) {
+    std::vector<int> parent(list.vertexCount);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&parent](int v) {
+        while (parent[v] != v) {
+            parent[v] = parent[parent[v]];
+            v = parent[v];
+        }
+        return v;
+    };
+    for (const auto& [a, b] : list.edges) {
+        parent[find(a)] = find(b);
+    }
+    std::vector<bool> reached(list.vertexCount);
+    const int rootSet = find(list.root);
+    for (int v = 0; v < list.vertexCount; v++) {
+        reached[v] = find(v) == rootSet;
+    }
+    return reached;
+}
+
+// A search must reach exactly the root's component, or its timing means nothing.
+template <typename Reaches> void checkReach(const EdgeList& list, Reaches reaches) {
+    const std::vector<bool> expected = componentOfRoot(list);
+    for (int v = 0; v < list.vertexCount; v++) {
+        if (reaches(v) != expected[v]) {
+            std::fprintf(stderr, "the search is wrong at vertex %d\n", v);
+            std::abort();
+        }
+    }
+}
+
 // Records, as Paths does in fromVertex, the vertex each vertex was entered from.
 class TreeEdgeRecorder : public boost::default_dfs_visitor {
 public:
     explicit TreeEdgeRecorder(std::vector<int>& table) : fromVertex(&table) {}
 
-    void tree_edge(VecGraph::edge_descriptor e, const VecGraph& g) const {
+    template <typename EdgeDescriptor, typename BoostGraph>
+    void tree_edge(EdgeDescriptor e, const BoostGraph& g) const {
         (*fromVertex)[boost::target(e, g)] = static_cast<int>(boost::source(e, g));
     }
 
@@ -174,53 +340,42 @@ private:
     std::vector<int>* fromVertex;
 };
 
-// Searching from vertex 0, tables included: Paths creates and releases its
+// Searching from the root, tables included: Paths creates and releases its
 // own, so Boost's colour map and tree table are made in the loop as well.
-std::vector<int> searchBoost(const VecGraph& g) {
+template <typename BoostGraph> std::vector<int> searchBoost(const BoostGraph& g, int root) {
     std::vector<int> fromVertex(boost::num_vertices(g), -1);
     std::vector<boost::default_color_type> colour(boost::num_vertices(g), boost::white_color);
     boost::depth_first_visit(
-        g, 0, TreeEdgeRecorder(fromVertex),
+        g, root, TreeEdgeRecorder(fromVertex),
         boost::make_iterator_property_map(colour.begin(), boost::get(boost::vertex_index, g)));
     return fromVertex;
 }
 
-// Both searches must reach the same vertices, or the timings compare nothing.
-void checkSameReach(const Graph& g, const VecGraph& boostGraph) {
-    Paths p(&g, 0);
-    const std::vector<int> boostFrom = searchBoost(boostGraph);
-    for (int v = 0; v < g.vertexCount(); v++) {
-        const bool boostReached = v == 0 || boostFrom[v] != -1;
-        if (p.hasPathTo(v) != boostReached) {
-            std::fprintf(stderr, "the searches disagree on vertex %d\n", v);
-            std::abort();
-        }
-    }
-}
-
-// Searching the program's graph, built edge by edge or in bulk. Boost's
-// graph, made to check the reach, is kept while the search is timed, as it
-// always was here: released just before, it made this search 1.6 times
-// slower in this process, though not in a program of its own.
+// Searching the program's graph, built edge by edge or in bulk.
 template <typename AnyGraph> void BM_SearchKelvoq(benchmark::State& state) {
     const EdgeList& list = listFor(state);
     const AnyGraph* g = build<AnyGraph>(list);
-    const VecGraph* boostGraph = build<VecGraph>(list);
-    checkSameReach(*g, *boostGraph);
+    {
+        const Paths p(g, list.root);
+        checkReach(list, [&p](int v) { return p.hasPathTo(v); });
+    }
     for (auto _ : state) {
-        Paths p(g, 0);
+        Paths p(g, list.root);
         benchmark::DoNotOptimize(p.hasPathTo(list.vertexCount - 1));
     }
-    delete boostGraph;
     delete g;
     setWork(state, list);
 }
 
-void BM_SearchBoost(benchmark::State& state) {
+template <typename BoostGraph> void BM_SearchBoost(benchmark::State& state) {
     const EdgeList& list = listFor(state);
-    const VecGraph* g = build<VecGraph>(list);
+    const BoostGraph* g = build<BoostGraph>(list);
+    {
+        const std::vector<int> from = searchBoost(*g, list.root);
+        checkReach(list, [&](int v) { return v == list.root || from[v] != -1; });
+    }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(searchBoost(*g));
+        benchmark::DoNotOptimize(searchBoost(*g, list.root));
     }
     delete g;
     setWork(state, list);
@@ -229,10 +384,10 @@ void BM_SearchBoost(benchmark::State& state) {
 // Memory: the most heap held at once while the graph is built, and what the
 // finished graph holds. A graph of the same edges is built and released
 // first, as a program that builds graphs would have done, so that the heap
-// is in use. Messages for loops and repeats are thrown away.
+// is in use.
 template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
     const EdgeList& list = listFor(state);
-    std::streambuf* const console = std::cout.rdbuf(nullptr);
+    const QuietConsole quiet;
     for (auto _ : state) {
         delete build<AnyGraph>(list);
         heapCount::start();
@@ -243,12 +398,7 @@ template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
         state.counters["held_MiB"] = static_cast<double>(heapCount::heldBytes()) / mebibyte;
         delete g;
     }
-    std::cout.rdbuf(console);
-    std::cout.clear();
 }
-
-// Each case is named by its vertex count and its shape: 0 random, 1 path,
-// 2 star, 3 drawn.
 
 // Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
 // fitted against vertices plus edges.
@@ -277,6 +427,27 @@ void largestStar(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Args({1000001, starShape});
 }
 
+// Kronecker graphs of 2^16, 2^18 and 2^20 vertices, with distinct edges.
+void kroneckerGraphs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
+    for (int vertices : {1 << 16, 1 << 18, 1 << 20}) {
+        b->Args({vertices, kroneckerShape});
+    }
+}
+
+// The same Kronecker graphs as drawn, loops and repeats included.
+void drawnKroneckerGraphs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
+    for (int vertices : {1 << 16, 1 << 18, 1 << 20}) {
+        b->Args({vertices, kroneckerDrawnShape});
+    }
+}
+
+// A grid of 1000 × 1000 vertices.
+void grid(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond)->Args({1000000, gridShape});
+}
+
 // The memory of the 1,000,000-vertex random graph, of stars of 100,000 and
 // 1,000,000 leaves, where the hub's index shows, and of 4,000,000 edges
 // drawn at random among 1,000,000 vertices.
@@ -284,6 +455,12 @@ void memoryCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Iterations(1);
     b->Args({1000000, randomShape})->Args({100001, starShape})->Args({1000001, starShape});
     b->Args({1000000, drawnShape});
+}
+
+// The memory of the largest Kronecker graph and of the grid.
+void skewedAndGridMemory(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Iterations(1);
+    b->Args({1 << 20, kroneckerShape})->Args({1000000, gridShape});
 }
 
 }  // namespace
@@ -295,12 +472,13 @@ BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(randomGraphs);
-BENCHMARK(BM_SearchBoost)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(randomGraphs);
+BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(longPath);
-BENCHMARK(BM_SearchBoost)->Apply(longPath);
+BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
@@ -308,10 +486,32 @@ BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(largestStar);
 BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(largestStar);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(drawnKroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(drawnKroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(grid);
+BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, SetGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, CsrGraph)->Apply(memoryCases);
+BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(skewedAndGridMemory);
+BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(skewedAndGridMemory);
+BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(skewedAndGridMemory);
+BENCHMARK_TEMPLATE(BM_Memory, CsrGraph)->Apply(skewedAndGridMemory);
 
 BENCHMARK_MAIN();

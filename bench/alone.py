@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Runs each case of graph_bench in a process of its own, on a clean heap.
+
+A case's time moves by up to 2x with what ran before it in the same process,
+so here every case starts a fresh process. The cases of one graph (the same
+vertex count and shape) run one after the other, in random order, and the
+graphs in random order too; that is one round. Each case's figure is the
+median over the rounds, with its range, and each ratio of the program's case
+to Boost's is taken within a round, then given as the median over the rounds.
+"""
+
+import argparse
+import json
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+# Each row: the program's case, the case it is compared with, the figure.
+PAIRS = [
+    ("BM_Build<Graph>", "BM_Build<VecGraph>", "time"),
+    ("BM_Build<Graph>", "BM_Build<SetGraph>", "time"),
+    ("BM_Build<BulkGraph>", "BM_Build<VecGraph>", "time"),
+    ("BM_Build<BulkGraph>", "BM_Build<CsrGraph>", "time"),
+    ("BM_SearchKelvoq<Graph>", "BM_SearchBoost<VecGraph>", "time"),
+    ("BM_SearchKelvoq<BulkGraph>", "BM_SearchBoost<VecGraph>", "time"),
+    ("BM_SearchKelvoq<Graph>", "BM_SearchBoost<CsrGraph>", "time"),
+    ("BM_SearchKelvoq<BulkGraph>", "BM_SearchBoost<CsrGraph>", "time"),
+    ("BM_Release<Graph>", "BM_Release<VecGraph>", "time"),
+    ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "held_MiB"),
+    ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "peak_MiB"),
+    ("BM_Memory<Graph>", "BM_Memory<SetGraph>", "peak_MiB"),
+    ("BM_Memory<BulkGraph>", "BM_Memory<VecGraph>", "held_MiB"),
+    ("BM_Memory<BulkGraph>", "BM_Memory<CsrGraph>", "peak_MiB"),
+]
+
+
+def split_name(name):
+    """'BM_Build<Graph>/vertices:10/shape:0/iterations:1' -> family, graph."""
+    family, _, rest = name.partition("/")
+    graph = "/".join(part for part in rest.split("/") if not part.startswith("iterations:"))
+    return family, graph
+
+
+def list_cases(binary, pattern):
+    listed = subprocess.run([binary, "--benchmark_list_tests=true",
+                             "--benchmark_filter=" + pattern],
+                            check=True, capture_output=True, text=True).stdout
+    return [line for line in listed.splitlines() if line.strip()]
+
+
+def run_case(binary, name, extra):
+    """The case's time in ms and its counters, from a process of its own."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([binary, "--benchmark_filter=^" + re.escape(name) + "$",
+                        "--benchmark_out=" + out.name, "--benchmark_out_format=json"] + extra,
+                       check=True, stdout=subprocess.DEVNULL)
+        result = json.load(open(out.name))["benchmarks"][0]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[result["time_unit"]]
+    figures = {"time": result["real_time"] * scale}
+    for counter in ("peak_MiB", "held_MiB"):
+        if counter in result:
+            figures[counter] = result[counter]
+    return figures
+
+
+def spread(values):
+    return "%.4g (%.4g - %.4g)" % (statistics.median(values), min(values), max(values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary", help="the built graph_bench")
+    parser.add_argument("--filter", default=".", help="which cases, as for --benchmark_filter")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seed", type=int, default=None, help="of the order of the runs")
+    parser.add_argument("--benchmark-arg", action="append", default=[],
+                        help="passed on to each run, e.g. --benchmark_min_time=0.1")
+    args = parser.parse_args()
+
+    cases = list_cases(args.binary, args.filter)
+    if not cases:
+        sys.exit("no case matches " + args.filter)
+    graphs = {}
+    for name in cases:
+        graphs.setdefault(split_name(name)[1], []).append(name)
+    order = random.Random(args.seed)
+    results = {name: [] for name in cases}  # one dict of figures per round
+    for round_number in range(args.rounds):
+        graph_order = list(graphs)
+        order.shuffle(graph_order)
+        for graph in graph_order:
+            names = list(graphs[graph])
+            order.shuffle(names)
+            for name in names:
+                print("round %d: %s" % (round_number + 1, name), file=sys.stderr, flush=True)
+                results[name].append(run_case(args.binary, name, args.benchmark_arg))
+
+    environment = os.environ.get("GLIBC_TUNABLES")
+    print("%d rounds, each case in a process of its own%s" %
+          (args.rounds, ", GLIBC_TUNABLES=" + environment if environment else ""))
+    print("\ncase | figure | median (min - max)")
+    for name in cases:
+        for figure in results[name][0]:
+            print("%s | %s | %s" % (name, figure, spread([r[figure] for r in results[name]])))
+
+    print("\nprogram | compared with | graph | figure | ratio, median (min - max) of the rounds")
+    by_family = {split_name(name): name for name in cases}
+    for ours, theirs, figure in PAIRS:
+        for graph in graphs:
+            if (ours, graph) in by_family and (theirs, graph) in by_family:
+                mine = results[by_family[(ours, graph)]]
+                other = results[by_family[(theirs, graph)]]
+                ratios = [a[figure] / b[figure] for a, b in zip(mine, other)]
+                print("%s | %s | %s | %s | %s" % (ours, theirs, graph, figure, spread(ratios)))
+
+
+if __name__ == "__main__":
+    main()
