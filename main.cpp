@@ -9,13 +9,52 @@
 #include <stdexcept>
 #include <utility>
 
+// GCC and Clang can be asked to inline a function and to fetch memory ahead
+// of its use; another compiler builds the program without either.
+#if defined(__GNUC__)
+#define KELVOQ_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define KELVOQ_ALWAYS_INLINE
+#endif
+
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
 // A vertex is valid when it lies in 0 .. vertexCount - 1.
 bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
+
+// Whether addEdge and addAdj take va, vb past their range and loop tests.
+bool takesPair(int va, int vb, int vertexCount) {
+    return isValidVertex(va, vertexCount) && isValidVertex(vb, vertexCount) && va != vb;
+}
 
 // Ends the line by which an operation rejects a vertex out of range; the
 // caller has already written its own prefix and the offending values.
 void endOutOfBounds(int vertexCount) {
     std::cout << "is out of bounds 0, " << vertexCount - 1 << ". Abort." << std::endl;
+}
+
+// Writes why addEdge or addAdj does not take va, vb: out of range first,
+// then a loop.
+void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
+    if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
+        std::cout << prefix << va << ", " << vb;
+        endOutOfBounds(vertexCount);
+    } else {
+        std::cout << prefix << vb << ", " << vb << "is a self-referencing loop. Abort."
+                  << std::endl;
+    }
+}
+
+// Writes that va's list holds vb already.
+void writeDuplicate(int va, int vb) {
+    std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+              << ". Ignorning add for " << vb << std::endl;
 }
 
 // One cell of an adjacency list.
@@ -34,15 +73,13 @@ public:
 // one block at a time instead of one cell at a time.
 constexpr int cacheLineBytes = 64;
 constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
-// A block holds 1,024 runs, 64 KiB of cells, and the link to the block before
-// it: see bench/README.md for how the size was chosen.
+// How many runs a block holds: see bench/README.md for how it was chosen.
 constexpr int runsPerBlock = 1024;
 
-// Where a graph's cells live. Cells are never moved or freed before the store
-// is destroyed, and then all go at once; Node has nothing to destroy.
+// An arena of cells: hands out runs of cells, each at the start of a cache
+// line, and releases them all at once; a cell never moves or goes before.
 class CellStore {
 private:
-    // Aligned so that every run fills exactly one cache line.
     struct Block {
         alignas(cacheLineBytes) unsigned char runs[runsPerBlock][cacheLineBytes];
         Block* older;
@@ -68,6 +105,7 @@ public:
     CellStore(const CellStore&) = delete;
     CellStore& operator=(const CellStore&) = delete;
 
+    // Node has nothing to destroy, so the blocks go as they are.
     ~CellStore() {
         while (newest != nullptr) {
             Block* older = newest->older;
@@ -86,11 +124,9 @@ public:
 };
 
 // A list gets an index once it holds this many cells, indexThreshold /
-// cellsPerRun runs. Past that, walking the list costs more than asking an
-// index. In the benchmark's random graph of average degree 8 this gives one
-// list in 124 an index, where a threshold of 8 would give one to 55% of them
-// (measured in bench/README.md). The tests lower it to reach indexed lists in
-// small graphs.
+// cellsPerRun runs: past that, walking the list costs more than asking an
+// index (bench/README.md has the measurements). The tests lower it to reach
+// indexed lists in small graphs.
 #ifndef KELVOQ_INDEX_THRESHOLD
 #define KELVOQ_INDEX_THRESHOLD 16
 #endif
@@ -105,17 +141,32 @@ private:
     static constexpr int emptySlot = -1;
     static constexpr int groupBits = 4;
     static constexpr int slotsPerGroup = 1 << groupBits;
-    static_assert(slotsPerGroup * sizeof(int) == cacheLineBytes, "a group fills a cache line");
+
+    // The slots of one group share one cache line; a group starts empty.
+    struct alignas(cacheLineBytes) Group {
+        int slots[slotsPerGroup];
+
+        // cppcheck-suppress uninitMemberVar ; the loop fills every slot
+        Group() {
+            for (int& entry : slots) {
+                entry = emptySlot;
+            }
+        }
+    };
+    static_assert(sizeof(Group) == cacheLineBytes, "a group fills a cache line");
+
     // A table starts with two groups and only grows, so it always has more
     // than one group, which keeps the shift in firstSlot below 64.
     static constexpr int smallestCapacityBits = groupBits + 1;
 
-    int* slots;
+    Group* groups;
     int capacityBits;  // the set has 1 << capacityBits slots
     int length;        // of the list
     Node* last;        // of the list
 
     std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
+
+    int& slot(std::size_t at) const { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
 
     // The fewest bits, bits or more, of a set that stays at most half full
     // with count ids.
@@ -127,20 +178,15 @@ private:
     }
 
     void insert(int id) {
-        std::size_t slot = firstSlot(id, capacityBits);
-        while (slots[slot] != emptySlot) {
-            slot = (slot + 1) & slotMask();
+        std::size_t at = firstSlot(id, capacityBits);
+        while (slot(at) != emptySlot) {
+            at = (at + 1) & slotMask();
         }
-        slots[slot] = id;
+        slot(at) = id;
     }
 
-    static int* emptySlots(int bits) {
-        const std::size_t count = std::size_t{1} << bits;
-        int* table = new int[count];
-        for (std::size_t slot = 0; slot < count; slot++) {
-            table[slot] = emptySlot;
-        }
-        return table;
+    static Group* emptyGroups(int bits) {
+        return new Group[(std::size_t{1} << bits) / slotsPerGroup];
     }
 
 public:
@@ -158,13 +204,13 @@ public:
 
     // Indexes the list that begins at head.
     explicit NeighbourIndex(Node* head)
-        : slots(nullptr), capacityBits(smallestCapacityBits), length(0), last(nullptr) {
+        : groups(nullptr), capacityBits(smallestCapacityBits), length(0), last(nullptr) {
         for (Node* cell = head; cell != nullptr; cell = cell->next) {
             last = cell;
             length++;
         }
         capacityBits = bitsToHold(length + 1, capacityBits);
-        slots = emptySlots(capacityBits);
+        groups = emptyGroups(capacityBits);
         for (const Node* cell = head; cell != nullptr; cell = cell->next) {
             insert(cell->id);
         }
@@ -173,12 +219,12 @@ public:
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
 
-    ~NeighbourIndex() { delete[] slots; }
+    ~NeighbourIndex() { delete[] groups; }
 
     bool contains(int id) const {
-        for (std::size_t slot = firstSlot(id, capacityBits); slots[slot] != emptySlot;
-             slot = (slot + 1) & slotMask()) {
-            if (slots[slot] == id) {
+        for (std::size_t at = firstSlot(id, capacityBits); slot(at) != emptySlot;
+             at = (at + 1) & slotMask()) {
+            if (slot(at) == id) {
                 return true;
             }
         }
@@ -189,6 +235,9 @@ public:
 
     std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
 
+    // Where slot at lies in memory, for the tests of the layout.
+    const int* slotAddress(std::size_t at) const { return &slot(at); }
+
     Node* lastCell() const { return last; }
 
     // Makes room for count ids in all. If that runs out of memory, the index
@@ -198,13 +247,15 @@ public:
         if (bits == capacityBits) {
             return;
         }
-        int* const older = slots;
-        const std::size_t olderCount = slotCount();
-        slots = emptySlots(bits);
+        Group* const older = groups;
+        const std::size_t olderGroups = slotCount() / slotsPerGroup;
+        groups = emptyGroups(bits);
         capacityBits = bits;
-        for (std::size_t slot = 0; slot < olderCount; slot++) {
-            if (older[slot] != emptySlot) {
-                insert(older[slot]);
+        for (std::size_t group = 0; group < olderGroups; group++) {
+            for (int id : older[group].slots) {
+                if (id != emptySlot) {
+                    insert(id);
+                }
             }
         }
         delete[] older;
@@ -220,278 +271,351 @@ public:
     }
 };
 
-class Graph {
+// An array on the free store that goes with its owner, so that an owner whose
+// constructor throws part way still releases what it had taken.
+template <typename T> class OwnedArray {
 private:
-    Node** adj;
-    int p_edgeCount;
-    int p_vertexCount;
-    CellStore cells;
+    T* items;
+
+public:
+    explicit OwnedArray(std::size_t count) : items(new T[count]) {}
+
+    OwnedArray(const OwnedArray&) = delete;
+    OwnedArray& operator=(const OwnedArray&) = delete;
+
+    ~OwnedArray() { delete[] items; }
+
+    T& operator[](std::size_t at) const { return items[at]; }
+};
+
+// The neighbours that an edge array gives each vertex, for the edges that
+// addEdge takes past its tests: sorted by vertex and, at each vertex, in the
+// order of the edges, like the rows of a compressed sparse matrix.
+//
+// The bulk constructor fills one list after the other from it, so that each
+// list's cells follow one another and its walks touch only cells just placed,
+// where edge by edge every insertion walks two lists far apart. A neighbour
+// takes 4 bytes where a cell takes 16, so the sort scatters its writes over a
+// table a quarter the size of the cells. The edges are read twice, and once
+// more to write the messages, so the array must not change meanwhile.
+class NeighbourTable {
+private:
+    int vertexCount;
+    // Vertex v's neighbours are neighbours[first[v]] up to
+    // neighbours[first[v + 1] - 1].
+    OwnedArray<std::uint32_t> first;
+    // Per vertex, the next of its neighbours that a pass over the edges has
+    // not come to yet.
+    OwnedArray<std::uint32_t> cursor;
+    OwnedArray<int> neighbours;
+
+    // Fills first from the edges that are taken; tells how many neighbours
+    // they give in all.
+    std::uint32_t countNeighbours(const int* edges, std::size_t edgeCount) const {
+        for (int v = 0; v <= vertexCount; v++) {
+            first[v] = 0;
+        }
+        for (std::size_t k = 0; k < edgeCount; k++) {
+            if (takesPair(edges[2 * k], edges[2 * k + 1], vertexCount)) {
+                first[edges[2 * k] + 1]++;
+                first[edges[2 * k + 1] + 1]++;
+            }
+        }
+        for (int v = 0; v < vertexCount; v++) {
+            first[v + 1] += first[v];
+        }
+        return first[vertexCount];
+    }
+
+    void rewind() const {
+        for (int v = 0; v < vertexCount; v++) {
+            cursor[v] = first[v];
+        }
+    }
+
+public:
+    // A neighbour that repeats an earlier one of the same vertex.
+    static constexpr int repeated = -1;
+
+    // The neighbours are counted while first is filled, and then sorted.
+    NeighbourTable(int _vertexCount, const int* edges, std::size_t edgeCount)
+        : vertexCount(_vertexCount), first(static_cast<std::size_t>(vertexCount) + 1),
+          cursor(static_cast<std::size_t>(vertexCount)),
+          neighbours(countNeighbours(edges, edgeCount)) {
+        rewind();
+        for (std::size_t k = 0; k < edgeCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount)) {
+                neighbours[cursor[va]++] = vb;
+                neighbours[cursor[vb]++] = va;
+            }
+        }
+    }
+
+    // How many neighbours in all: two for each edge taken.
+    std::uint32_t size() const { return first[vertexCount]; }
+
+    // Where v's neighbours begin, for v from 0 up to the vertex count, where
+    // the table ends.
+    std::uint32_t firstOf(int v) const { return first[v]; }
+
+    int& neighbour(std::uint32_t at) const { return neighbours[at]; }
+
+    // Writes, edge by edge, what addEdge writes for the edges of the array:
+    // a refusal, or the two lines of an edge that came before. An edge's
+    // neighbours are, at its two vertices, the first not yet passed.
+    void writeMessages(const int* edges, std::size_t edgeCount) const {
+        rewind();
+        for (std::size_t k = 0; k < edgeCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (!takesPair(va, vb, vertexCount)) {
+                writeRefusal("AddEdge: edge ", va, vb, vertexCount);
+                continue;
+            }
+            const std::uint32_t at = cursor[va]++;
+            cursor[vb]++;
+            if (neighbours[at] == repeated) {
+                writeDuplicate(va, vb);
+                writeDuplicate(vb, va);
+            }
+        }
+    }
+};
+
+// Where a list ends: its last cell, null while the list is empty, and its
+// length.
+struct ListTail {
+    Node* last;
+    int length;
+};
+
+// What looking for an id in a list found: whether the list holds it, and
+// where the list ends, for the cell that would follow.
+struct Lookup {
+    bool holdsId;
+    ListTail tail;
+};
+
+// The lists of a graph, one per vertex: their heads, their cells and the
+// indexes of the long ones. It keeps each list in insertion order and checks
+// nothing; its caller has checked every vertex and id it is given.
+class AdjacencyLists {
+private:
+    Node** heads;
     // One index pointer per vertex, null for a short list; the array itself
-    // is made when the first list grows long, and only long lists read it.
+    // is made when the first list grows long.
     NeighbourIndex** indexes;
+    CellStore cells;
+    int count;  // of lists
 
-    // Where a list ends, and whether it already holds the id looked for.
-    struct ListEnd {
-        Node* last;
-        int length;
-        bool holdsId;
-    };
+public:
+    explicit AdjacencyLists(int listCount)
+        : heads(new Node*[listCount]()), indexes(nullptr), count(listCount) {}
 
-    // Whether addEdge and addAdj take va, vb past their range and loop tests.
-    bool takesPair(int va, int vb) const {
-        return isValidVertex(va, vertexCount()) && isValidVertex(vb, vertexCount()) && va != vb;
-    }
+    AdjacencyLists(const AdjacencyLists&) = delete;
+    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
 
-    // Writes why va, vb is not taken: out of range first, then a loop.
-    void writeRefusal(const char* prefix, int va, int vb) const {
-        if (!isValidVertex(va, vertexCount()) || !isValidVertex(vb, vertexCount())) {
-            std::cout << prefix << va << ", " << vb;
-            endOutOfBounds(vertexCount());
-        } else {
-            std::cout << prefix << vb << ", " << vb << "is a self-referencing loop. Abort."
-                      << std::endl;
-        }
-    }
-
-    static void reportDuplicate(int va, int vb) {
-        std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-                  << ". Ignorning add for " << vb << std::endl;
-    }
-
-    // Walks va's list looking for vb, which also finds the end. A list of
-    // indexThreshold cells or more has an index, which is asked once the walk
-    // has come that far; so a short list never touches the index array.
-    ListEnd endOf(int va, int vb) const {
-        ListEnd end{nullptr, 0, false};
-        for (Node* cell = adj[va]; cell != nullptr; cell = cell->next) {
-            if (cell->id == vb) {
-                end.holdsId = true;
-                return end;
+    // The cells go with their blocks, as cells is destroyed.
+    ~AdjacencyLists() {
+        if (indexes != nullptr) {
+            for (int v = 0; v < count; v++) {
+                delete indexes[v];
             }
-            end.last = cell;
-            end.length++;
-            if (end.length == indexThreshold) {
-                return endFromIndex(va, vb);
+            delete[] indexes;
+        }
+        delete[] heads;
+    }
+
+    Node* first(int v) const { return heads[v]; }
+
+    // Asks for the first cell of v's list ahead of a walk.
+    void prefetchFirst(int v) const { prefetch(heads[v]); }
+
+    bool isIndexed(int v) const { return indexes != nullptr && indexes[v] != nullptr; }
+
+    // A long list's index knows its length; a short list is counted.
+    int length(int v) const {
+        if (isIndexed(v)) {
+            return indexes[v]->listLength();
+        }
+        int cellCount = 0;
+        for (const Node* cell = heads[v]; cell != nullptr; cell = cell->next) {
+            cellCount++;
+        }
+        return cellCount;
+    }
+
+    // Looks for id in v's list, walking it up to its indexThreshold-th cell
+    // at most, where a list has its index, which is asked instead. So a short
+    // list never touches the index array.
+    Lookup lookUp(int v, int id) const {
+        Lookup lookup{false, ListTail{nullptr, 0}};
+        for (Node* cell = heads[v]; cell != nullptr; cell = cell->next) {
+            if (cell->id == id) {
+                lookup.holdsId = true;
+                return lookup;
+            }
+            lookup.tail = ListTail{cell, lookup.tail.length + 1};
+            if (lookup.tail.length == indexThreshold) {
+                return lookUpIndexed(v, id);
             }
         }
-        return end;
+        return lookup;
     }
 
-    // What the index of va's list, which must have one, knows of its end.
-    ListEnd endFromIndex(int va, int vb) const {
-        const NeighbourIndex* index = indexes[va];
-        return ListEnd{index->lastCell(), index->listLength(), index->contains(vb)};
+    // Looks for id in v's list, which must have its index.
+    Lookup lookUpIndexed(int v, int id) const {
+        const NeighbourIndex* index = indexes[v];
+        return Lookup{index->contains(id), ListTail{index->lastCell(), index->listLength()}};
     }
 
-    // Links a new cell for vb after the end of va's list, first giving the
-    // list an index if it is about to reach indexThreshold cells. Everything
-    // that can run out of memory comes before the cell is linked, so a
-    // failure leaves the list as it was and its index agreeing with it.
-    void append(int va, int vb, const ListEnd& end) {
+    // Links a new cell for id after tail, where v's list ends, first giving
+    // the list an index if it is about to reach indexThreshold cells.
+    // Everything that can run out of memory comes before the cell is linked,
+    // so a failure leaves the list as it was and its index agreeing with it.
+    void append(int v, int id, const ListTail& tail) {
         NeighbourIndex* index = nullptr;
-        if (end.length >= indexThreshold - 1) {
+        if (tail.length >= indexThreshold - 1) {
             if (indexes == nullptr) {
-                indexes = new NeighbourIndex*[p_vertexCount]();
+                indexes = new NeighbourIndex*[count]();
             }
-            if (indexes[va] == nullptr) {
-                indexes[va] = new NeighbourIndex(adj[va]);
+            if (indexes[v] == nullptr) {
+                indexes[v] = new NeighbourIndex(heads[v]);
             }
-            index = indexes[va];
+            index = indexes[v];
             index->reserveOneMore();
         }
-        Node* cell = cells.place(vb, end.last, end.length);
-        if (end.last == nullptr) {
-            adj[va] = cell;
+        Node* cell = cells.place(id, tail.last, tail.length);
+        if (tail.last == nullptr) {
+            heads[v] = cell;
         } else {
-            end.last->next = cell;
+            tail.last->next = cell;
         }
         if (index != nullptr) {
-            index->append(vb, cell);
+            index->append(id, cell);
         }
     }
 
-    // Built from an edge array, the graph first sorts the ends of the edges
-    // by vertex, in the order of the edges at each vertex, then fills one
-    // list after the other as addAdj would. Each list's runs then follow one
-    // another in memory, and its walks touch only the cells just placed,
-    // where edge by edge every insertion walks two lists far apart.
-
-    // The ends of the edges that addEdge takes past its tests, sorted by the
-    // vertex they leave and, at each vertex, in the order of the edges: the
-    // ends at v are ends[firstEnd[v]] up to ends[firstEnd[v + 1] - 1], each
-    // the vertex at the other end. They are counted first, then filled in
-    // from the last edge back. An end takes 4 bytes where its cell takes 16,
-    // so sorting jumps about a table a quarter the size of the cells.
-    int* sortedEnds(const int* edges, const int* edgesEnd, std::uint32_t* firstEnd) const {
-        for (const int* edge = edges; edge != edgesEnd; edge += 2) {
-            if (takesPair(edge[0], edge[1])) {
-                firstEnd[edge[0]]++;
-                firstEnd[edge[1]]++;
-            }
-        }
-        // From here on firstEnd[v] is one past v's last end, until the ends
-        // are filled in from the back.
-        std::uint32_t endCount = 0;
-        for (int v = 0; v < vertexCount(); v++) {
-            endCount += firstEnd[v];
-            firstEnd[v] = endCount;
-        }
-        firstEnd[vertexCount()] = endCount;
-        int* ends = new int[endCount];
-        for (const int* edge = edgesEnd; edge != edges;) {
-            edge -= 2;
-            if (takesPair(edge[0], edge[1])) {
-                ends[--firstEnd[edge[0]]] = edge[1];
-                ends[--firstEnd[edge[1]]] = edge[0];
-            }
-        }
-        return ends;
-    }
-
-    // An end that repeats an edge of an earlier end at the same vertex.
-    static constexpr int repeatedEnd = -1;
-
-    // Fills every list from its ends, as addAdj does, marking the ends that
-    // are already in their list; returns how many there were. A list that
-    // has its index asks it at once, without walking to it first.
-    std::uint32_t addSortedEnds(const std::uint32_t* firstEnd, int* ends) {
+    // Appends to every list its neighbours from the table, in order, as
+    // addAdj would, and marks in the table the neighbours that are already in
+    // their list; tells how many there were. A list that has its index asks
+    // it at once, without walking to it first, and its index is given room
+    // for all its neighbours.
+    std::uint32_t fillFrom(const NeighbourTable& table) {
         std::uint32_t repeats = 0;
-        for (int v = 0; v < vertexCount(); v++) {
-            int length = 0;
-            for (std::uint32_t at = firstEnd[v]; at != firstEnd[v + 1]; at++) {
-                const ListEnd end =
-                    length >= indexThreshold ? endFromIndex(v, ends[at]) : endOf(v, ends[at]);
-                if (end.holdsId) {
-                    ends[at] = repeatedEnd;
+        for (int v = 0; v < count; v++) {
+            int appended = 0;
+            for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+                int& id = table.neighbour(at);
+                const Lookup lookup =
+                    appended >= indexThreshold ? lookUpIndexed(v, id) : lookUp(v, id);
+                if (lookup.holdsId) {
+                    id = NeighbourTable::repeated;
                     repeats++;
-                } else {
-                    append(v, ends[at], end);
-                    if (++length == indexThreshold) {
-                        // Its index was just made: room for all its ends at once.
-                        indexes[v]->reserve(static_cast<int>(firstEnd[v + 1] - firstEnd[v]));
-                    }
+                    continue;
+                }
+                append(v, id, lookup.tail);
+                if (++appended == indexThreshold) {
+                    indexes[v]->reserve(static_cast<int>(table.firstOf(v + 1) - table.firstOf(v)));
                 }
             }
         }
         return repeats;
     }
+};
 
-    // Writes, edge by edge, what addEdge writes for the edges of the array:
-    // a refusal, or the two lines of an edge that came before. An edge's
-    // ends are at its two vertices the first not yet passed, so firstEnd is
-    // used up.
-    void writeMessages(const int* edges, const int* edgesEnd, std::uint32_t* firstEnd,
-                       const int* ends) const {
-        for (const int* edge = edges; edge != edgesEnd; edge += 2) {
-            if (!takesPair(edge[0], edge[1])) {
-                writeRefusal("AddEdge: edge ", edge[0], edge[1]);
-                continue;
-            }
-            const std::uint32_t at = firstEnd[edge[0]]++;
-            firstEnd[edge[1]]++;
-            if (ends[at] == repeatedEnd) {
-                reportDuplicate(edge[0], edge[1]);
-                reportDuplicate(edge[1], edge[0]);
-            }
+// An undirected graph of a fixed number of vertices, with every call checked:
+// a call that is refused writes one line and changes nothing.
+class Graph {
+private:
+    AdjacencyLists adj;
+    int p_edgeCount;
+    int p_vertexCount;
+
+    // Appends vb to va's list unless it holds vb already, which is written;
+    // tells whether it appended. Inlined into addEdge, so that no call
+    // stands between its two walks.
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int va, int vb) {
+        const Lookup lookup = adj.lookUp(va, vb);
+        if (lookup.holdsId) {
+            writeDuplicate(va, vb);
+            return false;
         }
+        adj.append(va, vb, lookup.tail);
+        return true;
     }
 
 public:
     // A count of zero or less gives a graph without vertices.
-    explicit Graph(int N)
-        : adj(nullptr), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0), indexes(nullptr) {
-        adj = new Node*[p_vertexCount]();
-    }
+    explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
 
     // A graph of N vertices filled from the E edges edges[2k], edges[2k + 1]:
     // the same lists, cell for cell, the same counts and the same messages
     // as Graph(N) followed by addEdge for each edge in turn. The array is
-    // only read. Delegating to Graph(N) makes the graph whole before any
-    // edge is read, so that if memory runs out part way its destructor
-    // releases what was taken; the two tables of the build are released here.
+    // only read, and must not change until the constructor returns.
+    // Delegating to Graph(N) makes the graph whole before any edge is read,
+    // so that if memory runs out part way its destructor releases what was
+    // taken.
     Graph(int N, int E, const int* edges) : Graph(N) {
         if (E <= 0 || edges == nullptr) {
             return;
         }
-        const int* const edgesEnd = edges + 2 * static_cast<std::size_t>(E);
-        std::uint32_t* firstEnd = nullptr;
-        int* ends = nullptr;
-        try {
-            firstEnd = new std::uint32_t[static_cast<std::size_t>(p_vertexCount) + 1]();
-            ends = sortedEnds(edges, edgesEnd, firstEnd);
-            const std::uint32_t endCount = firstEnd[p_vertexCount];
-            const std::uint32_t repeats = addSortedEnds(firstEnd, ends);
-            p_edgeCount = static_cast<int>((endCount - repeats) / 2);
-            if (repeats > 0 || endCount / 2 < static_cast<std::uint32_t>(E)) {
-                writeMessages(edges, edgesEnd, firstEnd, ends);
-            }
-        } catch (...) {
-            delete[] firstEnd;
-            delete[] ends;
-            throw;
+        const auto edgeCount = static_cast<std::size_t>(E);
+        const NeighbourTable table(p_vertexCount, edges, edgeCount);
+        const std::uint32_t repeats = adj.fillFrom(table);
+        p_edgeCount = static_cast<int>((table.size() - repeats) / 2);
+        if (repeats > 0 || table.size() / 2 < edgeCount) {
+            table.writeMessages(edges, edgeCount);
         }
-        delete[] firstEnd;
-        delete[] ends;
     }
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
-    // The cells go with their blocks, as cells is destroyed.
-    ~Graph() {
-        if (indexes != nullptr) {
-            for (int v = 0; v < p_vertexCount; v++) {
-                delete indexes[v];
-            }
-            delete[] indexes;
-        }
-        delete[] adj;
-    }
+    // The lists release their cells and heads as adj is destroyed.
+    ~Graph() = default;
 
     void addEdge(int va, int vb) {
-        if (!takesPair(va, vb)) {
-            writeRefusal("AddEdge: edge ", va, vb);
+        if (!takesPair(va, vb, vertexCount())) {
+            writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
         // The two walks do not depend on each other, but the first ends on a
-        // branch that waits for memory: asking for vb's first run before it
+        // branch that waits for memory: asking for vb's first cell before it
         // lets the cache misses of both walks overlap.
-        __builtin_prefetch(adj[vb]);
-        const bool addedForward = addAdj(va, vb);
-        const bool addedBackward = addAdj(vb, va);
+        adj.prefetchFirst(vb);
+        const bool addedForward = addIfAbsent(va, vb);
+        const bool addedBackward = addIfAbsent(vb, va);
         // An edge that was already there in both directions is not counted again.
         if (addedForward || addedBackward) {
             p_edgeCount++;
         }
     }
 
-    // Appends vb to va's list; the result tells whether a cell was added.
-    // It costs the same however many neighbours va has: a list shorter than
-    // indexThreshold cells is walked, a longer one, or one of exactly that
-    // length, has an index. Inlined into addEdge, so that no call stands
-    // between its two walks.
-    [[gnu::always_inline]] bool addAdj(int va, int vb) {
-        if (!takesPair(va, vb)) {
-            writeRefusal("addAdj: adjacency ", va, vb);
-            return false;
+    // Appends vb to va's list. It costs the same however many neighbours va
+    // has: a list shorter than indexThreshold cells is walked, a longer one,
+    // or one of exactly that length, has an index.
+    void addAdj(int va, int vb) {
+        if (!takesPair(va, vb, vertexCount())) {
+            writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
+            return;
         }
-        const ListEnd end = endOf(va, vb);
-        if (end.holdsId) {
-            reportDuplicate(va, vb);
-            return false;
-        }
-        append(va, vb, end);
-        return true;
+        addIfAbsent(va, vb);
     }
 
-    // Through a const graph the cells can be read but not relinked.
+    // Only the graph changes its lists: where a list's next cell goes follows
+    // from its length, so a list relinked through these cells would make a
+    // later insertion write into another list. Through a const graph the
+    // cells can be read but not relinked.
     const Node* getAdjVertices(int vid) const {
         if (!isValidVertex(vid, vertexCount())) {
             std::cout << "getAdjVertices: vertex " << vid;
             endOutOfBounds(vertexCount());
             return nullptr;
         }
-        return adj[vid];
+        return adj.first(vid);
     }
 
     Node* getAdjVertices(int vid) {
@@ -508,27 +632,45 @@ public:
             endOutOfBounds(vertexCount());
             return 0;
         }
-        // A long list's index knows its length; a short list is counted.
-        if (indexes != nullptr && indexes[vid] != nullptr) {
-            return indexes[vid]->listLength();
-        }
-        int length = 0;
-        for (const Node* cell = adj[vid]; cell != nullptr; cell = cell->next) {
-            length++;
-        }
-        return length;
+        return adj.length(vid);
     }
 
     void printAdj() const {
         std::cout << "\nAdjacencies: All Vertices and their respective adj lists:" << std::endl;
         for (int v = 0; v < vertexCount(); v++) {
             std::cout << v << ": ";
-            for (const Node* cell = adj[v]; cell != nullptr; cell = cell->next) {
+            for (const Node* cell = adj.first(v); cell != nullptr; cell = cell->next) {
                 std::cout << cell->id << ", ";
             }
             std::cout << std::endl;
         }
     }
+};
+
+// A vertex being searched, and the cell of its list to look at next.
+struct Frame {
+    int vid;
+    const Node* next;
+};
+
+// The frames of a search in progress, kept on the free store so that a search
+// as deep as the graph cannot overflow the call stack, and released however
+// the search ends.
+class FrameStack {
+private:
+    OwnedArray<Frame> frames;
+    int depth;
+
+public:
+    explicit FrameStack(int capacity) : frames(static_cast<std::size_t>(capacity)), depth(0) {}
+
+    bool empty() const { return depth == 0; }
+
+    Frame& top() const { return frames[depth - 1]; }
+
+    void push(const Frame& frame) { frames[depth++] = frame; }
+
+    void pop() { depth--; }
 };
 
 // Which vertices a depth-first search from one root reaches, and from which
@@ -539,12 +681,6 @@ private:
     int N;
     bool* wasVisited;
     int* fromVertex;
-
-    // A vertex being searched, and the cell of its list to look at next.
-    struct Frame {
-        int vid;
-        const Node* next;
-    };
 
 public:
     Paths(const Graph* g, int vid)
@@ -581,21 +717,19 @@ public:
     }
 
     // Enters vertices depth first in the order of their lists, as a recursive
-    // search would, but keeps its frames on the free store so that a search
-    // as deep as the graph cannot overflow the call stack. Each vertex is
-    // entered at most once and the root is pushed once, so N frames suffice.
+    // search would. Each vertex is entered at most once and the root is
+    // pushed once, so N frames suffice.
     void dfs(const Graph* g, int vid) {
         if (!isValidVertex(vid, N)) {
             std::cout << "dfs(): vertex " << vid;
             endOutOfBounds(N);
             return;
         }
-        Frame* stack = new Frame[N];
-        int depth = 0;
+        FrameStack stack(N);
         wasVisited[vid] = true;
-        stack[depth++] = Frame{vid, g->getAdjVertices(vid)};
-        while (depth > 0) {
-            Frame& top = stack[depth - 1];
+        stack.push(Frame{vid, g->getAdjVertices(vid)});
+        while (!stack.empty()) {
+            Frame& top = stack.top();
             // Most cells lead back to vertices already entered; passing over
             // them in a tight loop keeps the frame out of the way.
             const Node* cell = top.next;
@@ -603,7 +737,7 @@ public:
                 cell = cell->next;
             }
             if (cell == nullptr) {
-                depth--;
+                stack.pop();
                 continue;
             }
             top.next = cell->next;
@@ -617,9 +751,8 @@ public:
             }
             wasVisited[w] = true;
             fromVertex[w] = top.vid;
-            stack[depth++] = Frame{w, g->getAdjVertices(w)};
+            stack.push(Frame{w, g->getAdjVertices(w)});
         }
-        delete[] stack;
     }
 
     bool hasPathTo(int vb) const {
@@ -638,23 +771,24 @@ public:
     int rootVertex() const { return rootVid; }
 };
 
-// Reads an int from standard input, asking again after every line that does
-// not begin with one. The caller writes the first question.
+// Reads an int from standard input, asking again after every token that is
+// not one, and throwing away the rest of its line. The caller writes the
+// first question. When nothing but blanks is left before the end of input,
+// or the stream is broken, no retry can succeed, so it throws.
 int getIntegerInput() {
     int num = 0;
-    std::cin >> num;
-    while (std::cin.fail()) {
-        // Past the end of input, or on a broken stream, no retry can succeed.
-        if (std::cin.eof() || std::cin.bad()) {
+    for (;;) {
+        if ((std::cin >> std::ws).eof() || !std::cin) {
             throw std::runtime_error(
                 "getIntegerInput: standard input ended before an integer was read");
+        }
+        if (std::cin >> num) {
+            return num;
         }
         std::cin.clear();
         std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         std::cout << "That's not an integer - please try again: ";
-        std::cin >> num;
     }
-    return num;
 }
 
 #ifndef KELVOQ_NO_MAIN

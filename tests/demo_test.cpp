@@ -2,6 +2,7 @@
 // transcript in golden/demo.txt, byte for byte.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,14 +25,24 @@ struct Outcome {
     std::string errors;
 };
 
+// A new directory under the system's temporary one, its name made unique by
+// mkdtemp, so that two runs of the tests at once never share one.
+std::filesystem::path newDirectory(const std::string& name) {
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) / ("kelvoq_demo_" + name + "_XXXXXX"))
+            .string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a directory like " << pattern;
+    }
+    return pattern;
+}
+
 // Runs the program in a directory of its own that holds a file named input;
 // its standard output may go to the file stdout there. The shell runs
 // launcher first, and the program through it.
 Outcome runProgram(const std::string& name, const std::string& launcher,
                    const std::string& argumentsAndRedirections) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("kelvoq_demo_" + name);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = newDirectory(name);
     std::ofstream(dir / "input") << "42\nabc\n";
 
     const std::string command = "cd '" + dir.string() + "' && " + launcher +

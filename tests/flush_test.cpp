@@ -110,9 +110,10 @@ const Writer writers[] = {
      "dfs(): vertex 9is out of bounds 0, 8. Abort.\n|"
      "hasPathTo(): vertex -1is out of bounds 0, 8. Abort.\n|"},
     // The retry message asks for no flush of its own. Standard input is tied
-    // to standard output, so every read flushes it, as does skipping the bad
-    // line; so the message is out while the next read waits.
-    {"prompt", [] { getIntegerInput(); }, "||That's not an integer - please try again: |"},
+    // to standard output, so every read flushes it, as do skipping the blanks
+    // before a token and the rest of a bad line; so the message is out while
+    // the next read waits.
+    {"prompt", [] { getIntegerInput(); }, "|||That's not an integer - please try again: ||"},
     // The banner and the two headings open with a newline of their own.
     {"demonstration", [] { runDemonstration(); },
      "Kelvoq - Print all ajacencies \n"

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,6 +33,8 @@ static_assert(std::is_same_v<decltype(std::declval<const Graph&>().getAdjVertice
 static_assert(std::is_same_v<decltype(std::declval<Graph&>().getAdjVertices(0)), Node*>,
               "a graph hands out its cells");
 static_assert(std::is_constructible_v<Paths, const Graph*, int>, "a search reads a const graph");
+static_assert(std::is_void_v<decltype(std::declval<Graph&>().addAdj(0, 1))>,
+              "addAdj tells its caller nothing, as addEdge");
 
 // A graph of 9 vertices with the edges 0-1 and 1-2 already in place.
 class SmallGraph : public ::testing::Test {
@@ -82,7 +86,7 @@ void expectRefused(Graph& g, const RejectedCall& call) {
     if (call.edge) {
         g.addEdge(call.va, call.vb);
     } else {
-        EXPECT_FALSE(g.addAdj(call.va, call.vb));
+        g.addAdj(call.va, call.vb);
     }
     EXPECT_EQ(console.takeOutput(), call.message);
     EXPECT_EQ(listing(g), before);
@@ -138,7 +142,7 @@ TEST_F(HubGraph, KeepsInsertionOrderAndCounts) {
 
 TEST_F(HubGraph, AddAdjInsertsOneDirectionOnly) {
     const int alone = hubDegree + 1;
-    EXPECT_TRUE(g.addAdj(0, alone));
+    g.addAdj(0, alone);
     std::vector<int> expected = order;
     expected.push_back(alone);
     EXPECT_EQ(listOf(g, 0), expected);
@@ -169,7 +173,7 @@ TEST_F(SmallGraph, EdgeGoesIntoBothListsInInsertionOrder) {
 }
 
 TEST_F(SmallGraph, AddAdjInsertsOneDirectionOnly) {
-    EXPECT_TRUE(g.addAdj(2, 5));
+    g.addAdj(2, 5);
     EXPECT_EQ(listOf(g, 2), (std::vector<int>{1, 5}));
     EXPECT_EQ(listOf(g, 5), std::vector<int>{});
     EXPECT_EQ(g.edgeCount(), 2);
@@ -318,19 +322,34 @@ TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
     expectIndexHolds(index, ids, absent);
 }
 
-// Every id's search begins inside the table, in the cache line of its group
-// of 16, at its place within that group.
-TEST(NeighbourIndex, SearchBeginsInTheLineOfTheIdsGroup) {
-    std::vector<int> ids(4096);
-    std::iota(ids.begin(), ids.end(), 0);
-    ids.insert(ids.end(), {1 << 20, INT_MAX - 16, INT_MAX - 15, INT_MAX});
-    for (int bits = 5; bits <= 20; bits++) {
-        for (int id : ids) {
-            const std::size_t slot = NeighbourIndex::firstSlot(id, bits);
-            ASSERT_LT(slot, std::size_t{1} << bits) << "id " << id << ", " << bits << " bits";
-            ASSERT_EQ(slot % 16, static_cast<std::size_t>(id % 16)) << id;
-            ASSERT_EQ(slot - slot % 16, NeighbourIndex::firstSlot(id - id % 16, bits)) << id;
+// An index's table starts on a cache line, and the 16 ids of a group, which
+// differ only in their last four bits, begin their searches in one line at
+// slots of their own: so a star, whose leaves come in order of their ids,
+// misses once per group. Checked in tables of several sizes, where the
+// groups are spread over different numbers of lines.
+TEST(NeighbourIndex, AGroupOfIdsBeginsItsSearchesInOneCacheLine) {
+    for (int length : {15, 31, 100, 250, 1000, 5000}) {
+        std::vector<int> ids(length);
+        std::iota(ids.begin(), ids.end(), 0);
+        std::vector<Node> cells = linkedCells(ids);
+        const NeighbourIndex index(&cells.front());
+        int bits = 0;
+        while ((std::size_t{1} << bits) < index.slotCount()) {
+            bits++;
         }
+        for (int group : {0, 1, 7, 300, INT_MAX / 16}) {
+            std::set<const int*> starts;
+            std::set<std::uintptr_t> lines;
+            for (int place = 0; place < 16; place++) {
+                const int id = 16 * group + place;
+                const int* start = index.slotAddress(NeighbourIndex::firstSlot(id, bits));
+                starts.insert(start);
+                lines.insert(reinterpret_cast<std::uintptr_t>(start) / cacheLineBytes);
+            }
+            EXPECT_EQ(starts.size(), 16U) << "group " << group << " in " << bits << " bits";
+            EXPECT_EQ(lines.size(), 1U) << "group " << group << " in " << bits << " bits";
+        }
+        expectIndexHolds(index, ids, length);
     }
 }
 
@@ -391,6 +410,14 @@ const BulkInput bulkInputs[] = {
      "AddEdge: edge -2147483648, 2147483647is out of bounds 0, 8. Abort.\n",
      2},
     // Values past the count are not read: were they read, they would be refused.
+    // Only a repeat, and nothing refused: the table's mark alone brings the lines.
+    {"repeat_reversed",
+     9,
+     2,
+     {0, 1, 1, 0},
+     "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n"
+     "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n",
+     1},
     {"no_edges", 9, 0, {9, 9}, "", 0},
     {"negative_count", 9, -3, {9, 9, 3, 3}, "", 0},
     {"null_array", 9, 4, {}, "", 0},

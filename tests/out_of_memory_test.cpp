@@ -1,12 +1,15 @@
 // Runs the graph and the search out of memory at each of their allocations in
 // turn: the allocation exception must reach the caller, a graph must stay
-// whole and usable, and nothing taken may be left behind.
+// whole and usable, and nothing taken may be left behind; nor when a line
+// that the search writes throws.
 #include "../main.cpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdlib>
+#include <ios>
+#include <iostream>
 #include <new>
 #include <random>
 #include <string>
@@ -214,6 +217,28 @@ TEST(OutOfMemory, SearchReleasesItsTables) {
         }
         EXPECT_EQ(liveAllocations, liveBefore) << "the search left allocations behind";
     }
+}
+
+// A stream buffer on which every write fails.
+class FailingBuffer : public std::streambuf {};
+
+// A caller may ask standard output to throw when a write fails. A search
+// over a larger graph than its own writes a line for a vertex it cannot
+// hold, which then throws: its frames must be released all the same.
+TEST(Leaks, SearchReleasesItsFramesWhenALineThrows) {
+    Graph g(9);
+    Paths p(&g, 0);
+    Graph larger(12);
+    larger.addEdge(0, 11);
+    const long liveBefore = liveAllocations;
+    FailingBuffer failing;
+    std::streambuf* const saved = std::cout.rdbuf(&failing);
+    std::cout.exceptions(std::ios::badbit);
+    EXPECT_THROW(p.dfs(&larger, 0), std::ios_base::failure);
+    std::cout.exceptions(std::ios::goodbit);
+    std::cout.rdbuf(saved);
+    std::cout.clear();
+    EXPECT_EQ(liveAllocations, liveBefore) << "the search left its frames behind";
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ struct Exhausted {
 
 class ExhaustedTest : public ::testing::TestWithParam<Exhausted> {};
 
-// Without this stop the retry message would be written forever.
+// Without this stop the retry message would be written forever. Every token
+// that is not an int gets its retry message, whether or not reading it
+// reached the end; only a read that finds nothing but blanks throws.
 TEST_P(ExhaustedTest, ThrowsAtEndOfInput) {
     const Exhausted& exhausted = GetParam();
     ConsoleCapture console(exhausted.input);
@@ -78,8 +80,10 @@ TEST_P(ExhaustedTest, ThrowsAtEndOfInput) {
 INSTANTIATE_TEST_SUITE_P(Prompt, ExhaustedTest,
                          ::testing::Values(Exhausted{"", 0}, Exhausted{"\n \n", 0},
                                            Exhausted{"abc\n", 1}, Exhausted{"abc", 1},
-                                           Exhausted{"abc\n\ndef\n\n", 2}, Exhausted{"-", 0},
-                                           Exhausted{"99999999999", 0}));
+                                           Exhausted{"abc\n\ndef\n\n", 2}, Exhausted{"-", 1},
+                                           Exhausted{"+", 1}, Exhausted{"99999999999", 1},
+                                           Exhausted{"-2147483649", 1},
+                                           Exhausted{"x\n99999999999", 2}));
 
 TEST(Prompt, ThrowsOnABrokenStream) {
     ConsoleCapture console;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to getIntegerInput as its standard input. It must
 // return the int that a plain reading of the bytes finds, after one retry
-// message for each line it had to throw away, or throw when the input ends
-// first; it must never hang.
+// message for each line it had to throw away, or throw when nothing but
+// blanks is left; it must never hang.
 #include "../../main.cpp"
 
 #include <climits>
@@ -25,9 +25,9 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Blanks and newlines are skipped; then an optional sign and decimal digits
-// make an int if they fit. Anything else fails the attempt, and the rest of
-// its line is thrown away. A failure at the end of the input ends the reading.
+// Blanks and newlines are skipped, and the reading ends where nothing else
+// is left; then an optional sign and decimal digits make an int if they fit.
+// Anything else fails the attempt, and the rest of its line is thrown away.
 Reading readInteger(const std::string& input) {
     Reading reading{false, 0, 0};
     std::size_t at = 0;
@@ -35,8 +35,11 @@ Reading readInteger(const std::string& input) {
         while (at < input.size() && isBlank(input[at])) {
             at++;
         }
-        const bool negative = at < input.size() && input[at] == '-';
-        if (at < input.size() && (input[at] == '-' || input[at] == '+')) {
+        if (at == input.size()) {
+            return reading;
+        }
+        const bool negative = input[at] == '-';
+        if (input[at] == '-' || input[at] == '+') {
             at++;
         }
         long long magnitude = 0;
@@ -55,9 +58,6 @@ Reading readInteger(const std::string& input) {
         if (digits && fits && value >= INT_MIN && value <= INT_MAX) {
             reading.found = true;
             reading.value = static_cast<int>(value);
-            return reading;
-        }
-        if (at == input.size()) {
             return reading;
         }
         const std::size_t newline = input.find('\n', at);
