@@ -66,76 +66,128 @@ public:
     explicit Node(int _id) : id(_id), next(nullptr) {}
 };
 
+// An array on the free store that goes with its owner, so that an owner whose
+// constructor throws part way still releases what it had taken.
+template <typename T> class OwnedArray {
+private:
+    T* items;
+
+public:
+    explicit OwnedArray(std::size_t count) : items(new T[count]) {}
+
+    OwnedArray(const OwnedArray&) = delete;
+    OwnedArray& operator=(const OwnedArray&) = delete;
+
+    ~OwnedArray() { delete[] items; }
+
+    T& operator[](std::size_t at) const { return items[at]; }
+};
+
 // Walking lists is most of what the graph costs, to refuse a duplicate and to
-// search. A list's cells therefore come in runs of adjacent cells that fill
-// one cache line, so a walk misses the cache once per run instead of once per
-// cell; and runs are carved from large blocks, so that a graph is released
-// one block at a time instead of one cell at a time.
+// search, and a walk costs what it misses in the cache. So a list's cells lie
+// side by side in pieces that each start a cache line: runs of one line while
+// the list is short, then chunks that grow, so that a long list is walked
+// nearly like an array. Pieces are carved from large blocks, and a graph is
+// released one block at a time.
 constexpr int cacheLineBytes = 64;
 constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
-// How many runs a block holds: see bench/README.md for how it was chosen.
+// How many runs, lines of cells, a block holds: see bench/README.md for how
+// it was chosen.
 constexpr int runsPerBlock = 1024;
 
-// An arena of cells: hands out runs of cells, each at the start of a cache
-// line, and releases them all at once; a cell never moves or goes before.
+// The number of whole runs that hold cellCount cells, in cells.
+constexpr int inWholeRuns(int cellCount) {
+    return (cellCount + cellsPerRun - 1) / cellsPerRun * cellsPerRun;
+}
+
+// An arena of cells: hands out pieces of room for cells side by side, each
+// at the start of a cache line, and releases them all at once; a cell never
+// moves or goes before.
 class CellStore {
 private:
-    struct Block {
-        alignas(cacheLineBytes) unsigned char runs[runsPerBlock][cacheLineBytes];
-        Block* older;
+    struct alignas(cacheLineBytes) Line {
+        unsigned char bytes[cacheLineBytes];
     };
 
-    Block* newest;
-    int runsTaken;  // of the newest block
+    struct Block {
+        OwnedArray<Line> lines;
+        Block* older;
 
-    // A run of free cells, at the start of a cache line.
-    void* takeRun() {
-        if (newest == nullptr || runsTaken == runsPerBlock) {
-            Block* block = new Block;
-            block->older = newest;
-            newest = block;
-            runsTaken = 0;
+        Block(int lineCount, Block* olderBlock)
+            : lines(static_cast<std::size_t>(lineCount)), older(olderBlock) {}
+    };
+
+    // A piece larger than this gets a block of its own, so that it never
+    // leaves much of a block unused.
+    static constexpr int largestSharedLines = runsPerBlock / 4;
+
+    Block* newest;   // that pieces are carved from
+    int linesTaken;  // of newest
+    Block* large;    // pieces of a block each, the newest first
+
+    static void release(Block* block) {
+        while (block != nullptr) {
+            Block* older = block->older;
+            delete block;
+            block = older;
         }
-        return newest->runs[runsTaken++];
     }
 
 public:
-    CellStore() : newest(nullptr), runsTaken(0) {}
+    CellStore() : newest(nullptr), linesTaken(0), large(nullptr) {}
 
     CellStore(const CellStore&) = delete;
     CellStore& operator=(const CellStore&) = delete;
 
     // Node has nothing to destroy, so the blocks go as they are.
     ~CellStore() {
-        while (newest != nullptr) {
-            Block* older = newest->older;
-            delete newest;
-            newest = older;
-        }
+        release(newest);
+        release(large);
     }
 
-    // Places a cell for id after last, the last of a list of length cells:
-    // right beside it while its run has room, else at the start of a new run.
-    // Where a list's next cell goes thus follows from its length alone.
-    Node* place(int id, Node* last, int length) {
-        void* where = length % cellsPerRun != 0 ? static_cast<void*>(last + 1) : takeRun();
-        return new (where) Node(id);
+    // Room for cellCount cells at the start of a cache line. What is left of
+    // a block too small for them stays unused.
+    void* take(int cellCount) {
+        const int lineCount = inWholeRuns(cellCount) / cellsPerRun;
+        if (lineCount > largestSharedLines) {
+            large = new Block(lineCount, large);
+            return &large->lines[0];
+        }
+        if (newest == nullptr || linesTaken + lineCount > runsPerBlock) {
+            newest = new Block(runsPerBlock, newest);
+            linesTaken = 0;
+        }
+        void* piece = &newest->lines[linesTaken];
+        linesTaken += lineCount;
+        return piece;
     }
 };
 
-// A list gets an index once it holds this many cells, indexThreshold /
-// cellsPerRun runs: past that, walking the list costs more than asking an
-// index (bench/README.md has the measurements). The tests lower it to reach
-// indexed lists in small graphs.
+// A list is long once it holds this many cells: it is then looked into
+// through an index, since walking it would cost more (bench/README.md has
+// the measurements), and takes its cells in chunks. The tests lower it, and
+// the cap below, to reach long lists and large chunks in small graphs.
 #ifndef KELVOQ_INDEX_THRESHOLD
 #define KELVOQ_INDEX_THRESHOLD 16
 #endif
 constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
-static_assert(indexThreshold >= 1, "a list is walked up to its index");
+static_assert(indexThreshold >= 1, "an empty list needs no index");
 
-// The index of one long list: its ids in an open-addressing hash set that is
-// never more than half full, and where the list ends. Refusing a duplicate
-// and appending then cost the same however long the list is.
+// A long list's chunks start as large as the list when it grew long, and
+// double up to this many cells: larger chunks are walked faster but leave
+// more room unused at a list's end (bench/README.md has the measurements).
+#ifndef KELVOQ_CHUNK_CAP
+#define KELVOQ_CHUNK_CAP 256
+#endif
+constexpr int chunkCapCells = KELVOQ_CHUNK_CAP;
+constexpr int firstChunkCells = inWholeRuns(indexThreshold);
+static_assert(chunkCapCells >= firstChunkCells && chunkCapCells % cellsPerRun == 0,
+              "chunks grow in whole runs");
+
+// The ids of one long list in an open-addressing hash set that is never more
+// than half full, so that refusing a duplicate costs the same however long
+// the list is. It is made when the list is first looked into, so that a list
+// filled in bulk and then only read never needs one.
 class NeighbourIndex {
 private:
     static constexpr int emptySlot = -1;
@@ -161,8 +213,6 @@ private:
 
     Group* groups;
     int capacityBits;  // the set has 1 << capacityBits slots
-    int length;        // of the list
-    Node* last;        // of the list
 
     std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
 
@@ -175,14 +225,6 @@ private:
             bits++;
         }
         return bits;
-    }
-
-    void insert(int id) {
-        std::size_t at = firstSlot(id, capacityBits);
-        while (slot(at) != emptySlot) {
-            at = (at + 1) & slotMask();
-        }
-        slot(at) = id;
     }
 
     static Group* emptyGroups(int bits) {
@@ -202,24 +244,30 @@ public:
         return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
     }
 
-    // Indexes the list that begins at head.
-    explicit NeighbourIndex(Node* head)
-        : groups(nullptr), capacityBits(smallestCapacityBits), length(0), last(nullptr) {
-        for (Node* cell = head; cell != nullptr; cell = cell->next) {
-            last = cell;
-            length++;
-        }
-        capacityBits = bitsToHold(length + 1, capacityBits);
-        groups = emptyGroups(capacityBits);
-        for (const Node* cell = head; cell != nullptr; cell = cell->next) {
-            insert(cell->id);
-        }
-    }
+    // An index not made yet, which holds nothing and has no table.
+    NeighbourIndex() : groups(nullptr), capacityBits(smallestCapacityBits) {}
+
+    // The ids of the list that begins at first, with room for count ids.
+    NeighbourIndex(const Node* first, int count) : NeighbourIndex() { make(first, count); }
 
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
 
     ~NeighbourIndex() { delete[] groups; }
+
+    bool isMade() const { return groups != nullptr; }
+
+    // Makes the table of an index not made yet: the ids of the list that
+    // begins at first, with room for count ids. If that runs out of memory,
+    // the index is left as it was.
+    void make(const Node* first, int count) {
+        const int bits = bitsToHold(count, smallestCapacityBits);
+        groups = emptyGroups(bits);
+        capacityBits = bits;
+        for (const Node* cell = first; cell != nullptr; cell = cell->next) {
+            insert(cell->id);
+        }
+    }
 
     bool contains(int id) const {
         for (std::size_t at = firstSlot(id, capacityBits); slot(at) != emptySlot;
@@ -231,14 +279,10 @@ public:
         return false;
     }
 
-    int listLength() const { return length; }
-
     std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
 
     // Where slot at lies in memory, for the tests of the layout.
     const int* slotAddress(std::size_t at) const { return &slot(at); }
-
-    Node* lastCell() const { return last; }
 
     // Makes room for count ids in all. If that runs out of memory, the index
     // is left as it was.
@@ -261,31 +305,128 @@ public:
         delete[] older;
     }
 
-    void reserveOneMore() { reserve(length + 1); }
-
-    // Records cell, just appended to the list for id, into the room reserved.
-    void append(int id, Node* cell) {
-        insert(id);
-        last = cell;
-        length++;
+    // Adds id, which it must not hold, into the room reserved.
+    void insert(int id) {
+        std::size_t at = firstSlot(id, capacityBits);
+        while (slot(at) != emptySlot) {
+            at = (at + 1) & slotMask();
+        }
+        slot(at) = id;
     }
 };
 
-// An array on the free store that goes with its owner, so that an owner whose
-// constructor throws part way still releases what it had taken.
-template <typename T> class OwnedArray {
+// Where a list ends: its last cell, null while the list is empty, and its
+// length.
+struct ListTail {
+    Node* last;
+    int length;
+};
+
+// What looking for an id in a list found: whether the list holds it, and
+// where the list ends, for the cell that would follow.
+struct Lookup {
+    bool holdsId;
+    ListTail tail;
+};
+
+// A list of indexThreshold cells or more: beside its cells, where it begins
+// and ends, the room left in its last piece, and its index. When the piece
+// is full it takes a chunk twice the size of the one before, up to
+// chunkCapCells.
+class LongList {
 private:
-    T* items;
+    Node* first;
+    ListTail tail;
+    int room;            // for cells after the last, in its piece
+    int nextChunkCells;  // how large a chunk it takes next
+    NeighbourIndex index;
 
 public:
-    explicit OwnedArray(std::size_t count) : items(new T[count]) {}
+    // The long list that a short list becomes, from its first cell to its
+    // tail, as its next cell is about to be appended.
+    LongList(Node* shortFirst, const ListTail& shortTail)
+        : first(shortFirst), tail(shortTail),
+          room(inWholeRuns(shortTail.length) - shortTail.length), nextChunkCells(firstChunkCells) {}
 
-    OwnedArray(const OwnedArray&) = delete;
-    OwnedArray& operator=(const OwnedArray&) = delete;
+    Node* firstCell() const { return first; }
 
-    ~OwnedArray() { delete[] items; }
+    const ListTail& listTail() const { return tail; }
 
-    T& operator[](std::size_t at) const { return items[at]; }
+    // Whether the list holds id; the index is made, with room for one more
+    // id, the first time it is asked. Once made, it holds every id of the
+    // list.
+    bool contains(int id) {
+        if (!index.isMade()) {
+            index.make(first, tail.length + 1);
+        }
+        return index.contains(id);
+    }
+
+    // Makes room for count cells in all: one chunk for those that the last
+    // piece cannot take.
+    void reserveCells(int count) {
+        const int beyond = count - tail.length - room;
+        if (beyond > 0) {
+            nextChunkCells = inWholeRuns(beyond);
+        }
+    }
+
+    // Appends a cell for id, which the list must not hold, and tells where it
+    // went. Everything that can run out of memory comes before the cell is
+    // linked, so a failure leaves the list as it was and its index agreeing
+    // with it.
+    Node* append(int id, CellStore& cells) {
+        if (index.isMade()) {
+            index.reserve(tail.length + 1);
+        }
+        void* where = room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(nextChunkCells);
+        Node* cell = new (where) Node(id);
+        if (room == 0) {
+            room = nextChunkCells;
+            nextChunkCells =
+                nextChunkCells < chunkCapCells / 2 ? 2 * nextChunkCells : chunkCapCells;
+        }
+        room--;
+        if (tail.last == nullptr) {
+            first = cell;
+        } else {
+            tail.last->next = cell;
+        }
+        tail = ListTail{cell, tail.length + 1};
+        if (index.isMade()) {
+            index.insert(id);
+        }
+        return cell;
+    }
+};
+
+// The head of one list: its first cell while the list is short, or its
+// LongList, told apart by the lowest bit of the address, which the alignment
+// of both leaves free. So a list's head alone says how to look into it.
+class ListHead {
+private:
+    static constexpr int longTag = 1;
+    static_assert(alignof(Node) > longTag && alignof(LongList) > longTag, "the tag bit is free");
+
+    // Where the head points, one byte further for a LongList.
+    char* tagged;
+
+public:
+    ListHead() : tagged(nullptr) {}
+
+    explicit ListHead(Node* first) : tagged(reinterpret_cast<char*>(first)) {}
+
+    explicit ListHead(LongList* list) : tagged(reinterpret_cast<char*>(list) + longTag) {}
+
+    bool isLong() const { return (reinterpret_cast<std::uintptr_t>(tagged) & longTag) != 0; }
+
+    // The first cell of a short list, null while it is empty.
+    Node* shortFirst() const { return reinterpret_cast<Node*>(tagged); }
+
+    LongList* longList() const { return reinterpret_cast<LongList*>(tagged - longTag); }
+
+    // An address in the cell or the LongList that the head points to.
+    const void* target() const { return tagged; }
 };
 
 // The neighbours that an edge array gives each vertex, for the edges that
@@ -338,8 +479,8 @@ public:
     static constexpr int repeated = -1;
 
     // The neighbours are counted while first is filled, and then sorted.
-    NeighbourTable(int _vertexCount, const int* edges, std::size_t edgeCount)
-        : vertexCount(_vertexCount), first(static_cast<std::size_t>(vertexCount) + 1),
+    NeighbourTable(int graphVertexCount, const int* edges, std::size_t edgeCount)
+        : vertexCount(graphVertexCount), first(static_cast<std::size_t>(vertexCount) + 1),
           cursor(static_cast<std::size_t>(vertexCount)),
           neighbours(countNeighbours(edges, edgeCount)) {
         rewind();
@@ -360,7 +501,7 @@ public:
     // the table ends.
     std::uint32_t firstOf(int v) const { return first[v]; }
 
-    int& neighbour(std::uint32_t at) const { return neighbours[at]; }
+    int& neighbour(std::uint32_t at) { return neighbours[at]; }
 
     // Writes, edge by edge, what addEdge writes for the edges of the array:
     // a refusal, or the two lines of an edge that came before. An edge's
@@ -384,141 +525,148 @@ public:
     }
 };
 
-// Where a list ends: its last cell, null while the list is empty, and its
-// length.
-struct ListTail {
-    Node* last;
-    int length;
+// A set of vertices, one bit each.
+class VertexBits {
+private:
+    static constexpr int bitsPerWord = 64;
+    OwnedArray<std::uint64_t> words;
+
+    static std::uint64_t bit(int v) { return std::uint64_t{1} << (v % bitsPerWord); }
+
+public:
+    // An empty set, for vertices from 0 to vertexCount - 1.
+    explicit VertexBits(int vertexCount)
+        : words(static_cast<std::size_t>(vertexCount) / bitsPerWord + 1) {
+        for (std::size_t at = 0; at <= static_cast<std::size_t>(vertexCount) / bitsPerWord; at++) {
+            words[at] = 0;
+        }
+    }
+
+    bool contains(int v) const { return (words[v / bitsPerWord] & bit(v)) != 0; }
+
+    void add(int v) { words[v / bitsPerWord] |= bit(v); }
+
+    void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
-// What looking for an id in a list found: whether the list holds it, and
-// where the list ends, for the cell that would follow.
-struct Lookup {
-    bool holdsId;
-    ListTail tail;
-};
-
-// The lists of a graph, one per vertex: their heads, their cells and the
-// indexes of the long ones. It keeps each list in insertion order and checks
-// nothing; its caller has checked every vertex and id it is given.
+// The lists of a graph, one per vertex, in insertion order. It checks
+// nothing: its caller has checked every vertex and id it is given.
 class AdjacencyLists {
 private:
-    Node** heads;
-    // One index pointer per vertex, null for a short list; the array itself
-    // is made when the first list grows long.
-    NeighbourIndex** indexes;
+    OwnedArray<ListHead> heads;
     CellStore cells;
     int count;  // of lists
 
 public:
     explicit AdjacencyLists(int listCount)
-        : heads(new Node*[listCount]()), indexes(nullptr), count(listCount) {}
+        : heads(static_cast<std::size_t>(listCount)), count(listCount) {}
 
     AdjacencyLists(const AdjacencyLists&) = delete;
     AdjacencyLists& operator=(const AdjacencyLists&) = delete;
 
     // The cells go with their blocks, as cells is destroyed.
     ~AdjacencyLists() {
-        if (indexes != nullptr) {
-            for (int v = 0; v < count; v++) {
-                delete indexes[v];
+        for (int v = 0; v < count; v++) {
+            if (heads[v].isLong()) {
+                delete heads[v].longList();
             }
-            delete[] indexes;
         }
-        delete[] heads;
     }
 
-    Node* first(int v) const { return heads[v]; }
+    Node* first(int v) const {
+        const ListHead head = heads[v];
+        return head.isLong() ? head.longList()->firstCell() : head.shortFirst();
+    }
 
-    // Asks for the first cell of v's list ahead of a walk.
-    void prefetchFirst(int v) const { prefetch(heads[v]); }
+    // Asks for what v's head points to ahead of a walk of its list.
+    void prefetchHead(int v) const { prefetch(heads[v].target()); }
 
-    bool isIndexed(int v) const { return indexes != nullptr && indexes[v] != nullptr; }
-
-    // A long list's index knows its length; a short list is counted.
+    // A long list knows its length; a short list is counted.
     int length(int v) const {
-        if (isIndexed(v)) {
-            return indexes[v]->listLength();
+        const ListHead head = heads[v];
+        if (head.isLong()) {
+            return head.longList()->listTail().length;
         }
         int cellCount = 0;
-        for (const Node* cell = heads[v]; cell != nullptr; cell = cell->next) {
+        for (const Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
             cellCount++;
         }
         return cellCount;
     }
 
-    // Looks for id in v's list, walking it up to its indexThreshold-th cell
-    // at most, where a list has its index, which is asked instead. So a short
-    // list never touches the index array.
-    Lookup lookUp(int v, int id) const {
+    // Looks for id in v's list: a short list is walked, fewer than
+    // indexThreshold cells; a long one asks its index.
+    Lookup lookUp(int v, int id) {
+        const ListHead head = heads[v];
+        if (head.isLong()) {
+            LongList* list = head.longList();
+            return Lookup{list->contains(id), list->listTail()};
+        }
         Lookup lookup{false, ListTail{nullptr, 0}};
-        for (Node* cell = heads[v]; cell != nullptr; cell = cell->next) {
+        for (Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
             if (cell->id == id) {
                 lookup.holdsId = true;
                 return lookup;
             }
             lookup.tail = ListTail{cell, lookup.tail.length + 1};
-            if (lookup.tail.length == indexThreshold) {
-                return lookUpIndexed(v, id);
-            }
         }
         return lookup;
     }
 
-    // Looks for id in v's list, which must have its index.
-    Lookup lookUpIndexed(int v, int id) const {
-        const NeighbourIndex* index = indexes[v];
-        return Lookup{index->contains(id), ListTail{index->lastCell(), index->listLength()}};
+    // Links a new cell for id after tail, where v's list ends, and tells
+    // where it went. A short list puts it right beside its last cell while
+    // that run has room, else at the start of a new run; so where its next
+    // cell goes follows from its length alone. The list becomes long as its
+    // indexThreshold-th cell comes.
+    Node* append(int v, int id, const ListTail& tail) {
+        ListHead& head = heads[v];
+        if (!head.isLong()) {
+            if (tail.length + 1 < indexThreshold) {
+                void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
+                                                             : cells.take(cellsPerRun);
+                Node* cell = new (where) Node(id);
+                if (tail.last == nullptr) {
+                    head = ListHead(cell);
+                } else {
+                    tail.last->next = cell;
+                }
+                return cell;
+            }
+            head = ListHead(new LongList(head.shortFirst(), tail));
+        }
+        return head.longList()->append(id, cells);
     }
 
-    // Links a new cell for id after tail, where v's list ends, first giving
-    // the list an index if it is about to reach indexThreshold cells.
-    // Everything that can run out of memory comes before the cell is linked,
-    // so a failure leaves the list as it was and its index agreeing with it.
-    void append(int v, int id, const ListTail& tail) {
-        NeighbourIndex* index = nullptr;
-        if (tail.length >= indexThreshold - 1) {
-            if (indexes == nullptr) {
-                indexes = new NeighbourIndex*[count]();
-            }
-            if (indexes[v] == nullptr) {
-                indexes[v] = new NeighbourIndex(heads[v]);
-            }
-            index = indexes[v];
-            index->reserveOneMore();
-        }
-        Node* cell = cells.place(id, tail.last, tail.length);
-        if (tail.last == nullptr) {
-            heads[v] = cell;
-        } else {
-            tail.last->next = cell;
-        }
-        if (index != nullptr) {
-            index->append(id, cell);
-        }
-    }
-
-    // Appends to every list its neighbours from the table, in order, as
-    // addAdj would, and marks in the table the neighbours that are already in
-    // their list; tells how many there were. A list that has its index asks
-    // it at once, without walking to it first, and its index is given room
-    // for all its neighbours.
-    std::uint32_t fillFrom(const NeighbourTable& table) {
+    // Fills the lists, all still empty, from the table, as addAdj would, and
+    // marks in the table the neighbours that repeat an earlier one of their
+    // row; tells how many there were. A row's repeats are found first, by a
+    // bit per vertex, so that a list that grows long takes one chunk for all
+    // its neighbours, and no list needs its index while it is filled.
+    std::uint32_t fillFrom(NeighbourTable& table) {
+        VertexBits inRow(count);
         std::uint32_t repeats = 0;
         for (int v = 0; v < count; v++) {
-            int appended = 0;
+            int distinct = 0;
             for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
                 int& id = table.neighbour(at);
-                const Lookup lookup =
-                    appended >= indexThreshold ? lookUpIndexed(v, id) : lookUp(v, id);
-                if (lookup.holdsId) {
+                if (inRow.contains(id)) {
                     id = NeighbourTable::repeated;
                     repeats++;
+                } else {
+                    inRow.add(id);
+                    distinct++;
+                }
+            }
+            ListTail tail{nullptr, 0};
+            for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+                const int id = table.neighbour(at);
+                if (id == NeighbourTable::repeated) {
                     continue;
                 }
-                append(v, id, lookup.tail);
-                if (++appended == indexThreshold) {
-                    indexes[v]->reserve(static_cast<int>(table.firstOf(v + 1) - table.firstOf(v)));
+                inRow.remove(id);
+                tail = ListTail{append(v, id, tail), tail.length + 1};
+                if (tail.length == indexThreshold) {
+                    heads[v].longList()->reserveCells(distinct);
                 }
             }
         }
@@ -536,7 +684,7 @@ private:
 
     // Appends vb to va's list unless it holds vb already, which is written;
     // tells whether it appended. Inlined into addEdge, so that no call
-    // stands between its two walks.
+    // stands between its two lookups.
     KELVOQ_ALWAYS_INLINE bool addIfAbsent(int va, int vb) {
         const Lookup lookup = adj.lookUp(va, vb);
         if (lookup.holdsId) {
@@ -552,7 +700,7 @@ public:
     explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
 
     // A graph of N vertices filled from the E edges edges[2k], edges[2k + 1]:
-    // the same lists, cell for cell, the same counts and the same messages
+    // the same lists, id for id, the same counts and the same messages
     // as Graph(N) followed by addEdge for each edge in turn. The array is
     // only read, and must not change until the constructor returns.
     // Delegating to Graph(N) makes the graph whole before any edge is read,
@@ -563,7 +711,7 @@ public:
             return;
         }
         const auto edgeCount = static_cast<std::size_t>(E);
-        const NeighbourTable table(p_vertexCount, edges, edgeCount);
+        NeighbourTable table(p_vertexCount, edges, edgeCount);
         const std::uint32_t repeats = adj.fillFrom(table);
         p_edgeCount = static_cast<int>((table.size() - repeats) / 2);
         if (repeats > 0 || table.size() / 2 < edgeCount) {
@@ -582,10 +730,10 @@ public:
             writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
-        // The two walks do not depend on each other, but the first ends on a
-        // branch that waits for memory: asking for vb's first cell before it
-        // lets the cache misses of both walks overlap.
-        adj.prefetchFirst(vb);
+        // The two lookups do not depend on each other, but the first ends on
+        // a branch that waits for memory: asking for what vb's head points to
+        // before it lets the cache misses of both overlap.
+        adj.prefetchHead(vb);
         const bool addedForward = addIfAbsent(va, vb);
         const bool addedBackward = addIfAbsent(vb, va);
         // An edge that was already there in both directions is not counted again.

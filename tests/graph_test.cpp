@@ -234,6 +234,64 @@ TEST_P(EmptyGraphTest, HasNoVertices) {
 
 INSTANTIATE_TEST_SUITE_P(Graph, EmptyGraphTest, ::testing::Values(0, -1, INT_MIN));
 
+// Built edge by edge, a list lies in runs of one cache line while it is
+// short, then in chunks that double up to the cap, each piece starting a
+// line. A star's leaves take a run each between the hub's pieces, so the
+// hub's pieces are its stretches of cells side by side.
+TEST(Graph, AListGrowsInRunsThenInChunksThatDouble) {
+    const int leaves = 3000;
+    Graph g(leaves + 1);
+    for (int v = 1; v <= leaves; v++) {
+        g.addEdge(0, v);
+    }
+    const std::vector<const Node*> cells = cellsOf(g, 0);
+    EXPECT_EQ(stretchesOf(cells), (std::vector<int>{4, 4, 4, 4, 16, 32, 64, 128, 256, 256, 256, 256,
+                                                    256, 256, 256, 256, 256, 256, 184}));
+    EXPECT_EQ(stretchesOf(cells), growingPieces(leaves));
+    for (std::size_t i = 0; i < cells.size(); i += cellsPerRun) {
+        ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i;
+    }
+}
+
+// Built in bulk, a list that grows long takes one chunk for all its other
+// neighbours, past the runs it filled while it was short; a chunk of more
+// than a quarter of a block has a block of its own, a smaller one follows the
+// runs. Later insertions take chunks again as they do edge by edge, the cap
+// at most.
+struct BulkStar {
+    int leavesInBulk;
+    int leavesAfter;
+    std::vector<int> stretches;  // of the hub's list
+
+    friend std::ostream& operator<<(std::ostream& os, const BulkStar& star) {
+        return os << star.leavesInBulk << " leaves in bulk, " << star.leavesAfter << " after";
+    }
+};
+
+class BulkStarTest : public ::testing::TestWithParam<BulkStar> {};
+
+TEST_P(BulkStarTest, HubTakesOneChunkForAllItsNeighbours) {
+    const BulkStar& star = GetParam();
+    const int leaves = star.leavesInBulk + star.leavesAfter;
+    std::vector<int> edges;
+    for (int v = 1; v <= star.leavesInBulk; v++) {
+        edges.insert(edges.end(), {0, v});
+    }
+    Graph g(leaves + 1, star.leavesInBulk, edges.data());
+    for (int v = star.leavesInBulk + 1; v <= leaves; v++) {
+        g.addEdge(0, v);
+    }
+    const std::vector<const Node*> cells = cellsOf(g, 0);
+    EXPECT_EQ(stretchesOf(cells), star.stretches);
+    for (std::size_t i = 0; i < cells.size(); i += cellsPerRun) {
+        ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graph, BulkStarTest,
+                         ::testing::Values(BulkStar{10000, 0, {16, 9984}},
+                                           BulkStar{216, 300, {216, 256, 44}}));
+
 // Cells for ids, linked in order as the cells of a list are; there is room
 // for more, so that cells appended later never move the earlier ones.
 const std::size_t cellRoom = 64;
@@ -253,10 +311,16 @@ std::vector<Node> linkedCells(const std::vector<int>& ids) {
 // Appends a cell for id to the list and its index, as the graph does.
 void appendTo(std::vector<Node>& cells, NeighbourIndex& index, int id) {
     ASSERT_LT(cells.size(), cellRoom);
-    index.reserveOneMore();
+    index.reserve(static_cast<int>(cells.size()) + 1);
     cells.emplace_back(id);
     cells[cells.size() - 2].next = &cells.back();
-    index.append(id, &cells.back());
+    index.insert(id);
+}
+
+// An index of the cells' ids, with room for one more, as a list gets when it
+// grows long.
+NeighbourIndex indexOf(const std::vector<Node>& cells) {
+    return NeighbourIndex(&cells.front(), static_cast<int>(cells.size()) + 1);
 }
 
 // The first ids from 0 up whose search begins in slots from .. to - 1 of a set
@@ -292,10 +356,8 @@ TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
     ids.insert(ids.end(), more.begin(), more.begin() + 11);
     std::vector<Node> cells = linkedCells(ids);
 
-    NeighbourIndex index(&cells.front());
+    NeighbourIndex index = indexOf(cells);
     ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
-    EXPECT_EQ(index.listLength(), 15);
-    EXPECT_EQ(index.lastCell(), &cells.back());
     expectIndexHolds(index, ids, absent);
 
     for (int id : {more[11], more[12]}) {
@@ -303,8 +365,6 @@ TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
         ids.push_back(id);
     }
     ASSERT_EQ(index.slotCount(), std::size_t{1} << (bits + 1)) << "the 17th id grows the set";
-    EXPECT_EQ(index.listLength(), 17);
-    EXPECT_EQ(index.lastCell(), &cells.back());
     expectIndexHolds(index, ids, absent);
 }
 
@@ -316,7 +376,7 @@ TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
     const int absent = ids.back();
     ids.pop_back();
     std::vector<Node> cells = linkedCells(std::vector<int>(ids.begin(), ids.end() - 1));
-    NeighbourIndex index(&cells.front());
+    NeighbourIndex index = indexOf(cells);
     appendTo(cells, index, ids.back());
     ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
     expectIndexHolds(index, ids, absent);
@@ -332,7 +392,7 @@ TEST(NeighbourIndex, AGroupOfIdsBeginsItsSearchesInOneCacheLine) {
         std::vector<int> ids(length);
         std::iota(ids.begin(), ids.end(), 0);
         std::vector<Node> cells = linkedCells(ids);
-        const NeighbourIndex index(&cells.front());
+        const NeighbourIndex index = indexOf(cells);
         int bits = 0;
         while ((std::size_t{1} << bits) < index.slotCount()) {
             bits++;

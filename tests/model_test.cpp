@@ -37,12 +37,9 @@ void expectSameSearch(const Graph& g, const ModelGraph& model, int root) {
     }
 }
 
-bool startsCacheLine(const Node* cell) {
-    return reinterpret_cast<std::uintptr_t>(cell) % cacheLineBytes == 0;
-}
-
-// A list's cells come in runs that each fill a cache line: every run starts
-// a line, and every other cell lies right after the one before.
+// A list's cells come in whole runs that each fill a cache line, alone or in
+// a chunk: every run starts a line, and every other cell lies right after
+// the one before.
 void expectCellsInRuns(const std::vector<const Node*>& cells) {
     for (std::size_t i = 0; i < cells.size(); i++) {
         if (i % cellsPerRun == 0) {
@@ -125,6 +122,8 @@ TEST(Model, HubAcrossSeveralBlocksMatchesTheModel) {
     ASSERT_TRUE(std::equal(earlier.begin(), earlier.end(), cells.begin()))
         << "later insertions moved a cell";
     expectCellsInRuns(cells);
+    // Each new vertex of order takes a run between two of the hub's pieces.
+    EXPECT_EQ(stretchesOf(cells), growingPieces(static_cast<int>(cells.size())));
     for (int v = 1; v <= others; v++) {
         ASSERT_EQ(listOf(g, v), model.list(v)) << v;
     }
@@ -223,10 +222,13 @@ TEST(Model, BulkBuildMatchesEdgeByEdge) {
     }
 }
 
-// Built in bulk, the lists are filled one after the other: taken in the
-// order of the vertices, each run of cells follows the one before in memory,
-// but where a block of runs ends. Cells added later go where addEdge puts
-// them, and the earlier ones stay where they are.
+// Built in bulk, the lists are filled one after the other, and a list that
+// grows long takes one chunk for all its other neighbours. Taken in the order
+// of the vertices, the pieces carved from blocks follow one another in
+// memory, but where a block ends, or where a long list repeated a neighbour
+// and left room unused; only the hub's chunk is too large to share a block.
+// Cells added later go where addEdge puts them, and the earlier ones stay
+// where they are.
 TEST(Model, BulkListsFollowOneAnother) {
     const int others = 3 * runsPerBlock;
     ModelGraph model(others + 1);
@@ -244,6 +246,17 @@ TEST(Model, BulkListsFollowOneAnother) {
     }
     Graph bulk(others + 1, static_cast<int>(edges.size() / 2), edges.data());
     console.takeOutput();
+    std::vector<std::size_t> neighbours(others + 1, 0);
+    for (std::size_t k = 0; k < edges.size(); k += 2) {
+        if (edges[k] != edges[k + 1]) {
+            neighbours[edges[k]]++;
+            neighbours[edges[k + 1]]++;
+        }
+    }
+    int roomLeft = 0;
+    for (int v = 0; v <= others; v++) {
+        roomLeft += neighbours[v] > model.list(v).size() ? 1 : 0;
+    }
 
     std::vector<std::vector<const Node*>> built;
     const Node* previousRun = nullptr;
@@ -253,14 +266,19 @@ TEST(Model, BulkListsFollowOneAnother) {
         built.push_back(cellsOf(bulk, v));
         ASSERT_EQ(listOf(bulk, v), model.list(v)) << v;
         expectCellsInRuns(built.back());
-        for (std::size_t i = 0; i < built.back().size(); i += cellsPerRun) {
+        // The hub's chunk, from its second run on, has a block of its own.
+        const std::size_t shared = v == 0 ? cellsPerRun : built.back().size();
+        for (std::size_t i = 0; i < shared; i += cellsPerRun) {
             const Node* run = built.back()[i];
             jumps += previousRun != nullptr && run != previousRun + cellsPerRun ? 1 : 0;
             previousRun = run;
             runs++;
         }
     }
-    EXPECT_LT(jumps, runs / runsPerBlock + 1) << "of " << runs << " runs";
+    EXPECT_LE(jumps, runs / runsPerBlock + 1 + roomLeft) << "of " << runs << " runs";
+    EXPECT_EQ(stretchesOf(built[0]),
+              (std::vector<int>{cellsPerRun, static_cast<int>(built[0].size()) - cellsPerRun}))
+        << "the hub's first run, and one chunk for the rest";
 
     for (int call = 0; call < others; call++) {
         const int va = call % 5 == 0 ? 0 : 1 + static_cast<int>(rng() % others);
