@@ -434,8 +434,8 @@ public:
 // order of the edges, like the rows of a compressed sparse matrix.
 //
 // The bulk constructor fills one list after the other from it, so that each
-// list's cells follow one another and its walks touch only cells just placed,
-// where edge by edge every insertion walks two lists far apart. A neighbour
+// list's cells follow one another and are written once, where edge by edge
+// every insertion looks into two lists far apart. A neighbour
 // takes 4 bytes where a cell takes 16, so the sort scatters its writes over a
 // table a quarter the size of the cells. The edges are read twice, and once
 // more to write the messages, so the array must not change meanwhile.
