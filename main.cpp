@@ -568,6 +568,8 @@ public:
     ~AdjacencyLists() {
         for (int v = 0; v < count; v++) {
             if (heads[v].isLong()) {
+                // The analyzer cannot follow the tag, so it takes a cell for a LongList.
+                // NOLINTNEXTLINE(clang-analyzer-unix.MismatchedDeallocator)
                 delete heads[v].longList();
             }
         }
