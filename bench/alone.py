@@ -7,6 +7,10 @@ vertex count and shape) run one after the other, in random order, and the
 graphs in random order too; that is one round. Each case's figure is the
 median over the rounds, with its range, and each ratio of the program's case
 to Boost's is taken within a round, then given as the median over the rounds.
+
+With --before, the program's cases of a second build, the one from before a
+change, run in the same rounds beside the first's, and their ratios to the
+same runs of Boost are given too.
 """
 
 import argparse
@@ -36,6 +40,11 @@ PAIRS = [
     ("BM_Memory<BulkGraph>", "BM_Memory<VecGraph>", "held_MiB"),
     ("BM_Memory<BulkGraph>", "BM_Memory<CsrGraph>", "peak_MiB"),
 ]
+
+
+def is_programs(name):
+    """Whether the case times the program's graph rather than Boost's."""
+    return re.search(r"<(Graph|BulkGraph)>", split_name(name)[0]) is not None
 
 
 def split_name(name):
@@ -74,48 +83,67 @@ def spread(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary", help="the built graph_bench")
-    parser.add_argument("--filter", default=".", help="which cases, as for --benchmark_filter")
+    parser.add_argument("--filter", default=".",
+                        help="which cases, as for --benchmark_filter; a negative filter is "
+                        "written --filter=-PATTERN")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seed", type=int, default=None, help="of the order of the runs")
     parser.add_argument("--benchmark-arg", action="append", default=[],
                         help="passed on to each run, e.g. --benchmark_min_time=0.1")
+    parser.add_argument("--before", metavar="BINARY",
+                        help="a graph_bench from before a change, whose program cases run "
+                        "beside the first's")
     args = parser.parse_args()
 
     cases = list_cases(args.binary, args.filter)
     if not cases:
         sys.exit("no case matches " + args.filter)
+    builds = {"after": args.binary}
+    if args.before:
+        builds["before"] = args.before
+        known_before = set(list_cases(args.before, args.filter))
     graphs = {}
     for name in cases:
-        graphs.setdefault(split_name(name)[1], []).append(name)
+        jobs = graphs.setdefault(split_name(name)[1], [])
+        jobs.append(("after", name))
+        if args.before and is_programs(name) and name in known_before:
+            jobs.append(("before", name))
     order = random.Random(args.seed)
-    results = {name: [] for name in cases}  # one dict of figures per round
+    results = {job: [] for jobs in graphs.values() for job in jobs}  # figures per round
     for round_number in range(args.rounds):
         graph_order = list(graphs)
         order.shuffle(graph_order)
         for graph in graph_order:
-            names = list(graphs[graph])
-            order.shuffle(names)
-            for name in names:
-                print("round %d: %s" % (round_number + 1, name), file=sys.stderr, flush=True)
-                results[name].append(run_case(args.binary, name, args.benchmark_arg))
+            jobs = list(graphs[graph])
+            order.shuffle(jobs)
+            for build, name in jobs:
+                print("round %d: %s %s" % (round_number + 1, build, name), file=sys.stderr,
+                      flush=True)
+                results[(build, name)].append(run_case(builds[build], name, args.benchmark_arg))
 
     environment = os.environ.get("GLIBC_TUNABLES")
     print("%d rounds, each case in a process of its own%s" %
           (args.rounds, ", GLIBC_TUNABLES=" + environment if environment else ""))
-    print("\ncase | figure | median (min - max)")
-    for name in cases:
-        for figure in results[name][0]:
-            print("%s | %s | %s" % (name, figure, spread([r[figure] for r in results[name]])))
+    print("\ncase | build | figure | median (min - max)")
+    for build, name in results:
+        for figure in results[(build, name)][0]:
+            print("%s | %s | %s | %s" % (name, build, figure,
+                                         spread([r[figure] for r in results[(build, name)]])))
 
-    print("\nprogram | compared with | graph | figure | ratio, median (min - max) of the rounds")
+    print("\nprogram | compared with | graph | figure | build | ratio, median (min - max) of "
+          "the rounds")
     by_family = {split_name(name): name for name in cases}
     for ours, theirs, figure in PAIRS:
         for graph in graphs:
-            if (ours, graph) in by_family and (theirs, graph) in by_family:
-                mine = results[by_family[(ours, graph)]]
-                other = results[by_family[(theirs, graph)]]
-                ratios = [a[figure] / b[figure] for a, b in zip(mine, other)]
-                print("%s | %s | %s | %s | %s" % (ours, theirs, graph, figure, spread(ratios)))
+            if (ours, graph) not in by_family or (theirs, graph) not in by_family:
+                continue
+            other = results[("after", by_family[(theirs, graph)])]
+            for build in builds:
+                mine = results.get((build, by_family[(ours, graph)]))
+                if mine:
+                    ratios = [a[figure] / b[figure] for a, b in zip(mine, other)]
+                    print("%s | %s | %s | %s | %s | %s" % (ours, theirs, graph, figure, build,
+                                                           spread(ratios)))
 
 
 if __name__ == "__main__":
