@@ -105,7 +105,9 @@ constexpr int inWholeRuns(int cellCount) {
 // moves or goes before.
 class CellStore {
 private:
+    // Only its size and alignment are used: cells are placed in it.
     struct alignas(cacheLineBytes) Line {
+        // cppcheck-suppress unusedStructMember
         unsigned char bytes[cacheLineBytes];
     };
 
@@ -557,6 +559,66 @@ private:
     CellStore cells;
     int count;  // of lists
 
+    // Appends to a long list, or to the short list that this cell makes
+    // long. Kept out of append, so that append's short path, the common
+    // one, is small enough to inline where it is called.
+    Node* appendToLong(ListHead& head, int id, const ListTail& tail) {
+        if (!head.isLong()) {
+            head = ListHead(new LongList(head.shortFirst(), tail));
+        }
+        return head.longList()->append(id, cells);
+    }
+
+    // The bulk fill of a row too short for its list to grow long: each
+    // neighbour is looked for in the cells just written, which the cache
+    // still holds, as addAdj would look. Tells how many neighbours repeat.
+    std::uint32_t fillShortRow(NeighbourTable& table, int v) {
+        std::uint32_t repeats = 0;
+        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+            int& id = table.neighbour(at);
+            const Lookup lookup = lookUp(v, id);
+            if (lookup.holdsId) {
+                id = NeighbourTable::repeated;
+                repeats++;
+            } else {
+                append(v, id, lookup.tail);
+            }
+        }
+        return repeats;
+    }
+
+    // The bulk fill of a longer row: its repeats are found first, by a bit
+    // per vertex, so that a list that grows long takes one chunk for all its
+    // neighbours and never needs its index while it is filled. inRow is
+    // empty again when it returns.
+    std::uint32_t fillLongRow(NeighbourTable& table, int v, VertexBits& inRow) {
+        std::uint32_t repeats = 0;
+        int distinct = 0;
+        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+            int& id = table.neighbour(at);
+            if (inRow.contains(id)) {
+                id = NeighbourTable::repeated;
+                repeats++;
+            } else {
+                inRow.add(id);
+                distinct++;
+            }
+        }
+        ListTail tail{nullptr, 0};
+        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+            const int id = table.neighbour(at);
+            if (id == NeighbourTable::repeated) {
+                continue;
+            }
+            inRow.remove(id);
+            tail = ListTail{append(v, id, tail), tail.length + 1};
+            if (tail.length == indexThreshold) {
+                heads[v].longList()->reserveCells(distinct);
+            }
+        }
+        return repeats;
+    }
+
 public:
     explicit AdjacencyLists(int listCount)
         : heads(static_cast<std::size_t>(listCount)), count(listCount) {}
@@ -620,57 +682,31 @@ public:
     // that run has room, else at the start of a new run; so where its next
     // cell goes follows from its length alone. The list becomes long as its
     // indexThreshold-th cell comes.
-    Node* append(int v, int id, const ListTail& tail) {
+    KELVOQ_ALWAYS_INLINE Node* append(int v, int id, const ListTail& tail) {
         ListHead& head = heads[v];
-        if (!head.isLong()) {
-            if (tail.length + 1 < indexThreshold) {
-                void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
-                                                             : cells.take(cellsPerRun);
-                Node* cell = new (where) Node(id);
-                if (tail.last == nullptr) {
-                    head = ListHead(cell);
-                } else {
-                    tail.last->next = cell;
-                }
-                return cell;
-            }
-            head = ListHead(new LongList(head.shortFirst(), tail));
+        if (head.isLong() || tail.length + 1 == indexThreshold) {
+            return appendToLong(head, id, tail);
         }
-        return head.longList()->append(id, cells);
+        void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
+                                                     : cells.take(cellsPerRun);
+        Node* cell = new (where) Node(id);
+        if (tail.last == nullptr) {
+            head = ListHead(cell);
+        } else {
+            tail.last->next = cell;
+        }
+        return cell;
     }
 
     // Fills the lists, all still empty, from the table, as addAdj would, and
     // marks in the table the neighbours that repeat an earlier one of their
-    // row; tells how many there were. A row's repeats are found first, by a
-    // bit per vertex, so that a list that grows long takes one chunk for all
-    // its neighbours, and no list needs its index while it is filled.
+    // row; tells how many there were.
     std::uint32_t fillFrom(NeighbourTable& table) {
         VertexBits inRow(count);
         std::uint32_t repeats = 0;
         for (int v = 0; v < count; v++) {
-            int distinct = 0;
-            for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
-                int& id = table.neighbour(at);
-                if (inRow.contains(id)) {
-                    id = NeighbourTable::repeated;
-                    repeats++;
-                } else {
-                    inRow.add(id);
-                    distinct++;
-                }
-            }
-            ListTail tail{nullptr, 0};
-            for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
-                const int id = table.neighbour(at);
-                if (id == NeighbourTable::repeated) {
-                    continue;
-                }
-                inRow.remove(id);
-                tail = ListTail{append(v, id, tail), tail.length + 1};
-                if (tail.length == indexThreshold) {
-                    heads[v].longList()->reserveCells(distinct);
-                }
-            }
+            const bool canGrowLong = table.firstOf(v + 1) - table.firstOf(v) >= indexThreshold;
+            repeats += canGrowLong ? fillLongRow(table, v, inRow) : fillShortRow(table, v);
         }
         return repeats;
     }
@@ -712,12 +748,12 @@ public:
         if (E <= 0 || edges == nullptr) {
             return;
         }
-        const auto edgeCount = static_cast<std::size_t>(E);
-        NeighbourTable table(p_vertexCount, edges, edgeCount);
+        const auto arrayEdgeCount = static_cast<std::size_t>(E);
+        NeighbourTable table(p_vertexCount, edges, arrayEdgeCount);
         const std::uint32_t repeats = adj.fillFrom(table);
         p_edgeCount = static_cast<int>((table.size() - repeats) / 2);
-        if (repeats > 0 || table.size() / 2 < edgeCount) {
-            table.writeMessages(edges, edgeCount);
+        if (repeats > 0 || table.size() / 2 < arrayEdgeCount) {
+            table.writeMessages(edges, arrayEdgeCount);
         }
     }
 
