@@ -10,7 +10,8 @@ to Boost's is taken within a round, then given as the median over the rounds.
 
 With --before, the program's cases of a second build, the one from before a
 change, run in the same rounds beside the first's, and their ratios to the
-same runs of Boost are given too.
+same runs of Boost are given too, and the ratio of each such case after the
+change to before it, round by round.
 """
 
 import argparse
@@ -144,6 +145,15 @@ def main():
                     ratios = [a[figure] / b[figure] for a, b in zip(mine, other)]
                     print("%s | %s | %s | %s | %s | %s" % (ours, theirs, graph, figure, build,
                                                            spread(ratios)))
+
+    if args.before:
+        print("\ncase | figure | after / before, median (min - max) of the rounds")
+        for build, name in results:
+            if build == "before":
+                before, after = results[("before", name)], results[("after", name)]
+                for figure in before[0]:
+                    ratios = [a[figure] / b[figure] for a, b in zip(after, before)]
+                    print("%s | %s | %s" % (name, figure, spread(ratios)))
 
 
 if __name__ == "__main__":
