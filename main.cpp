@@ -560,8 +560,7 @@ private:
     int count;  // of lists
 
     // Appends to a long list, or to the short list that this cell makes
-    // long. Kept out of append, so that append's short path, the common
-    // one, is small enough to inline where it is called.
+    // long.
     Node* appendToLong(ListHead& head, int id, const ListTail& tail) {
         if (!head.isLong()) {
             head = ListHead(new LongList(head.shortFirst(), tail));
@@ -681,7 +680,9 @@ public:
     // where it went. A short list puts it right beside its last cell while
     // that run has room, else at the start of a new run; so where its next
     // cell goes follows from its length alone. The list becomes long as its
-    // indexThreshold-th cell comes.
+    // indexThreshold-th cell comes. Inlined into addEdge and the bulk fill,
+    // which the compiler would not do on its own: most cells take the short
+    // path, which costs less than a call (bench/README.md has the counts).
     KELVOQ_ALWAYS_INLINE Node* append(int v, int id, const ListTail& tail) {
         ListHead& head = heads[v];
         if (head.isLong() || tail.length + 1 == indexThreshold) {
