@@ -559,6 +559,48 @@ private:
     CellStore cells;
     int count;  // of lists
 
+    // Looks for id in v's list: a short list is walked, fewer than
+    // indexThreshold cells; a long one asks its index.
+    Lookup lookUp(int v, int id) {
+        const ListHead head = heads[v];
+        if (head.isLong()) {
+            LongList* list = head.longList();
+            return Lookup{list->contains(id), list->listTail()};
+        }
+        Lookup lookup{false, ListTail{nullptr, 0}};
+        for (Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
+            if (cell->id == id) {
+                lookup.holdsId = true;
+                return lookup;
+            }
+            lookup.tail = ListTail{cell, lookup.tail.length + 1};
+        }
+        return lookup;
+    }
+
+    // Links a new cell for id after tail, where v's list ends, and tells
+    // where it went. A short list puts it right beside its last cell while
+    // that run has room, else at the start of a new run; so where its next
+    // cell goes follows from its length alone. The list becomes long as its
+    // indexThreshold-th cell comes. Inlined into addEdge and the bulk fill,
+    // which the compiler would not do on its own: most cells take the short
+    // path, which costs less than a call (bench/README.md has the counts).
+    KELVOQ_ALWAYS_INLINE Node* append(int v, int id, const ListTail& tail) {
+        ListHead& head = heads[v];
+        if (head.isLong() || tail.length + 1 == indexThreshold) {
+            return appendToLong(head, id, tail);
+        }
+        void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
+                                                     : cells.take(cellsPerRun);
+        Node* cell = new (where) Node(id);
+        if (tail.last == nullptr) {
+            head = ListHead(cell);
+        } else {
+            tail.last->next = cell;
+        }
+        return cell;
+    }
+
     // Appends to a long list, or to the short list that this cell makes
     // long.
     Node* appendToLong(ListHead& head, int id, const ListTail& tail) {
@@ -575,12 +617,9 @@ private:
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
             int& id = table.neighbour(at);
-            const Lookup lookup = lookUp(v, id);
-            if (lookup.holdsId) {
+            if (!appendIfAbsent(v, id)) {
                 id = NeighbourTable::repeated;
                 repeats++;
-            } else {
-                append(v, id, lookup.tail);
             }
         }
         return repeats;
@@ -657,46 +696,15 @@ public:
         return cellCount;
     }
 
-    // Looks for id in v's list: a short list is walked, fewer than
-    // indexThreshold cells; a long one asks its index.
-    Lookup lookUp(int v, int id) {
-        const ListHead head = heads[v];
-        if (head.isLong()) {
-            LongList* list = head.longList();
-            return Lookup{list->contains(id), list->listTail()};
+    // Appends id to v's list unless the list holds it already; tells
+    // whether it appended. addEdge and addAdj come here for every cell.
+    KELVOQ_ALWAYS_INLINE bool appendIfAbsent(int v, int id) {
+        const Lookup lookup = lookUp(v, id);
+        if (lookup.holdsId) {
+            return false;
         }
-        Lookup lookup{false, ListTail{nullptr, 0}};
-        for (Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
-            if (cell->id == id) {
-                lookup.holdsId = true;
-                return lookup;
-            }
-            lookup.tail = ListTail{cell, lookup.tail.length + 1};
-        }
-        return lookup;
-    }
-
-    // Links a new cell for id after tail, where v's list ends, and tells
-    // where it went. A short list puts it right beside its last cell while
-    // that run has room, else at the start of a new run; so where its next
-    // cell goes follows from its length alone. The list becomes long as its
-    // indexThreshold-th cell comes. Inlined into addEdge and the bulk fill,
-    // which the compiler would not do on its own: most cells take the short
-    // path, which costs less than a call (bench/README.md has the counts).
-    KELVOQ_ALWAYS_INLINE Node* append(int v, int id, const ListTail& tail) {
-        ListHead& head = heads[v];
-        if (head.isLong() || tail.length + 1 == indexThreshold) {
-            return appendToLong(head, id, tail);
-        }
-        void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
-                                                     : cells.take(cellsPerRun);
-        Node* cell = new (where) Node(id);
-        if (tail.last == nullptr) {
-            head = ListHead(cell);
-        } else {
-            tail.last->next = cell;
-        }
-        return cell;
+        append(v, id, lookup.tail);
+        return true;
     }
 
     // Fills the lists, all still empty, from the table, as addAdj would, and
@@ -725,13 +733,11 @@ private:
     // tells whether it appended. Inlined into addEdge, so that no call
     // stands between its two lookups.
     KELVOQ_ALWAYS_INLINE bool addIfAbsent(int va, int vb) {
-        const Lookup lookup = adj.lookUp(va, vb);
-        if (lookup.holdsId) {
-            writeDuplicate(va, vb);
-            return false;
+        if (adj.appendIfAbsent(va, vb)) {
+            return true;
         }
-        adj.append(va, vb, lookup.tail);
-        return true;
+        writeDuplicate(va, vb);
+        return false;
     }
 
 public:
