@@ -249,9 +249,6 @@ public:
     // An index not made yet, which holds nothing and has no table.
     NeighbourIndex() : groups(nullptr), capacityBits(smallestCapacityBits) {}
 
-    // The ids of the list that begins at first, with room for count ids.
-    NeighbourIndex(const Node* first, int count) : NeighbourIndex() { make(first, count); }
-
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
 

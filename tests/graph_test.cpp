@@ -317,10 +317,10 @@ void appendTo(std::vector<Node>& cells, NeighbourIndex& index, int id) {
     index.insert(id);
 }
 
-// An index of the cells' ids, with room for one more, as a list gets when it
-// grows long.
-NeighbourIndex indexOf(const std::vector<Node>& cells) {
-    return NeighbourIndex(&cells.front(), static_cast<int>(cells.size()) + 1);
+// Makes index hold the cells' ids, with room for one more, as a long list
+// makes its index when it is first looked into.
+void makeIndexOf(const std::vector<Node>& cells, NeighbourIndex& index) {
+    index.make(&cells.front(), static_cast<int>(cells.size()) + 1);
 }
 
 // The first ids from 0 up whose search begins in slots from .. to - 1 of a set
@@ -356,7 +356,8 @@ TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
     ids.insert(ids.end(), more.begin(), more.begin() + 11);
     std::vector<Node> cells = linkedCells(ids);
 
-    NeighbourIndex index = indexOf(cells);
+    NeighbourIndex index;
+    makeIndexOf(cells, index);
     ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
     expectIndexHolds(index, ids, absent);
 
@@ -376,7 +377,8 @@ TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
     const int absent = ids.back();
     ids.pop_back();
     std::vector<Node> cells = linkedCells(std::vector<int>(ids.begin(), ids.end() - 1));
-    NeighbourIndex index = indexOf(cells);
+    NeighbourIndex index;
+    makeIndexOf(cells, index);
     appendTo(cells, index, ids.back());
     ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
     expectIndexHolds(index, ids, absent);
@@ -392,7 +394,8 @@ TEST(NeighbourIndex, AGroupOfIdsBeginsItsSearchesInOneCacheLine) {
         std::vector<int> ids(length);
         std::iota(ids.begin(), ids.end(), 0);
         std::vector<Node> cells = linkedCells(ids);
-        const NeighbourIndex index = indexOf(cells);
+        NeighbourIndex index;
+        makeIndexOf(cells, index);
         int bits = 0;
         while ((std::size_t{1} << bits) < index.slotCount()) {
             bits++;
