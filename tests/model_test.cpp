@@ -225,8 +225,9 @@ TEST(Model, BulkBuildMatchesEdgeByEdge) {
 // Built in bulk, the lists are filled one after the other, and a list that
 // grows long takes one chunk for all its other neighbours. Taken in the order
 // of the vertices, the pieces carved from blocks follow one another in
-// memory, but where a block ends, or where a long list repeated a neighbour
-// and left room unused; only the hub's chunk is too large to share a block.
+// memory, but where a block ends: a long list's chunk is sized by its
+// distinct neighbours, so its repeats leave no room unused. Only the hub's
+// chunk is too large to share a block.
 // Cells added later go where addEdge puts them, and the earlier ones stay
 // where they are.
 TEST(Model, BulkListsFollowOneAnother) {
@@ -246,17 +247,6 @@ TEST(Model, BulkListsFollowOneAnother) {
     }
     Graph bulk(others + 1, static_cast<int>(edges.size() / 2), edges.data());
     console.takeOutput();
-    std::vector<std::size_t> neighbours(others + 1, 0);
-    for (std::size_t k = 0; k < edges.size(); k += 2) {
-        if (edges[k] != edges[k + 1]) {
-            neighbours[edges[k]]++;
-            neighbours[edges[k + 1]]++;
-        }
-    }
-    int roomLeft = 0;
-    for (int v = 0; v <= others; v++) {
-        roomLeft += neighbours[v] > model.list(v).size() ? 1 : 0;
-    }
 
     std::vector<std::vector<const Node*>> built;
     const Node* previousRun = nullptr;
@@ -275,7 +265,7 @@ TEST(Model, BulkListsFollowOneAnother) {
             runs++;
         }
     }
-    EXPECT_LE(jumps, runs / runsPerBlock + 1 + roomLeft) << "of " << runs << " runs";
+    EXPECT_LT(jumps, runs / runsPerBlock + 1) << "of " << runs << " runs";
     EXPECT_EQ(stretchesOf(built[0]),
               (std::vector<int>{cellsPerRun, static_cast<int>(built[0].size()) - cellsPerRun}))
         << "the hub's first run, and one chunk for the rest";
