@@ -61,6 +61,17 @@ void makeDistinct(std::vector<Edge>& edges, std::mt19937_64& rng) {
     std::shuffle(edges.begin(), edges.end(), rng);
 }
 
+// Four edges a vertex, each end drawn uniformly at random.
+std::vector<Edge> drawUniform(int vertexCount, std::mt19937_64& rng) {
+    std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
+    std::vector<Edge> edges;
+    for (long e = 0; e < 4L * vertexCount; e++) {
+        const int a = vertex(rng);
+        edges.emplace_back(a, vertex(rng));
+    }
+    return edges;
+}
+
 // The Kronecker graph of the Graph500 benchmark, edge factor 16: each edge
 // picks one quadrant of the adjacency matrix at every level, with the
 // initiator probabilities A = 0.57, B = 0.19, C = 0.19 and D = 0.05, and the
@@ -141,7 +152,6 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
     }
     list.vertexCount = vertexCount;
     std::mt19937_64 rng(20261220);
-    std::uniform_int_distribution<int> vertex(0, vertexCount - 1);
     switch (shape) {
     case pathShape:
         for (int v = 1; v < vertexCount; v++) {
@@ -154,16 +164,10 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
         }
         break;
     case drawnShape:
-        for (long e = 0; e < 4L * vertexCount; e++) {
-            const int a = vertex(rng);
-            list.edges.emplace_back(a, vertex(rng));
-        }
+        list.edges = drawUniform(vertexCount, rng);
         break;
     case randomShape:
-        for (long e = 0; e < 4L * vertexCount; e++) {
-            const int a = vertex(rng);
-            list.edges.emplace_back(a, vertex(rng));
-        }
+        list.edges = drawUniform(vertexCount, rng);
         makeDistinct(list.edges, rng);
         break;
     case kroneckerShape:
