@@ -17,7 +17,7 @@
 #define KELVOQ_ALWAYS_INLINE
 #endif
 
-void prefetch(const void* address) {
+inline void prefetch(const void* address) {
 #if defined(__GNUC__)
     __builtin_prefetch(address);
 #else
@@ -26,22 +26,33 @@ void prefetch(const void* address) {
 }
 
 // A vertex is valid when it lies in 0 .. vertexCount - 1.
-bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
+inline bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
 
 // Whether addEdge and addAdj take va, vb past their range and loop tests.
-bool takesPair(int va, int vb, int vertexCount) {
+inline bool takesPair(int va, int vb, int vertexCount) {
     return isValidVertex(va, vertexCount) && isValidVertex(vb, vertexCount) && va != vb;
 }
 
 // Ends the line by which an operation rejects a vertex out of range; the
 // caller has already written its own prefix and the offending values.
-void endOutOfBounds(int vertexCount) {
+inline void endOutOfBounds(int vertexCount) {
     std::cout << "is out of bounds 0, " << vertexCount - 1 << ". Abort." << std::endl;
+}
+
+// Whether vid is valid; if it is not, writes the line that rejects it,
+// under the operation's prefix.
+inline bool acceptsVertex(const char* prefix, int vid, int vertexCount) {
+    if (isValidVertex(vid, vertexCount)) {
+        return true;
+    }
+    std::cout << prefix << vid;
+    endOutOfBounds(vertexCount);
+    return false;
 }
 
 // Writes why addEdge or addAdj does not take va, vb: out of range first,
 // then a loop.
-void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
+inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
     if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
         std::cout << prefix << va << ", " << vb;
         endOutOfBounds(vertexCount);
@@ -52,7 +63,7 @@ void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
 }
 
 // Writes that va's list holds vb already.
-void writeDuplicate(int va, int vb) {
+inline void writeDuplicate(int va, int vb) {
     std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
               << ". Ignorning add for " << vb << std::endl;
 }
@@ -80,15 +91,17 @@ public:
 
     ~OwnedArray() { delete[] items; }
 
-    T& operator[](std::size_t at) const { return items[at]; }
+    T& operator[](std::size_t at) { return items[at]; }
+
+    const T& operator[](std::size_t at) const { return items[at]; }
 };
 
 // Walking lists is most of what the graph costs, to refuse a duplicate and to
 // search, and a walk costs what it misses in the cache. So a list's cells lie
-// side by side in pieces that each start a cache line: runs of one line while
-// the list is short, then chunks that grow, so that a long list is walked
-// nearly like an array. Pieces are carved from large blocks, and a graph is
-// released one block at a time.
+// side by side in pieces that each start a cache line: its first run, one
+// line in an array by vertex, then runs of one line while the list is short,
+// then chunks that grow, so that a long list is walked nearly like an array.
+// Runs and chunks are carved from large blocks, released one block at a time.
 constexpr int cacheLineBytes = 64;
 constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
 // How many runs, lines of cells, a block holds: see bench/README.md for how
@@ -100,17 +113,18 @@ constexpr int inWholeRuns(int cellCount) {
     return (cellCount + cellsPerRun - 1) / cellsPerRun * cellsPerRun;
 }
 
-// An arena of cells: hands out pieces of room for cells side by side, each
-// at the start of a cache line, and releases them all at once; a cell never
-// moves or goes before.
-class CellStore {
-private:
-    // Only its size and alignment are used: cells are placed in it.
-    struct alignas(cacheLineBytes) Line {
-        // cppcheck-suppress unusedStructMember
-        unsigned char bytes[cacheLineBytes];
-    };
+// One cache line of room. Only its size and alignment are used: cells, and
+// a long list's record, are placed in it.
+struct alignas(cacheLineBytes) Line {
+    // cppcheck-suppress unusedStructMember
+    unsigned char bytes[cacheLineBytes];
+};
 
+// An arena of cache lines: hands out pieces of whole lines side by side,
+// carved from large blocks, and releases them all at once; nothing placed in
+// it moves or goes before.
+class LineStore {
+private:
     struct Block {
         OwnedArray<Line> lines;
         Block* older;
@@ -136,19 +150,21 @@ private:
     }
 
 public:
-    CellStore() : newest(nullptr), linesTaken(0), large(nullptr) {}
+    LineStore() : newest(nullptr), linesTaken(0), large(nullptr) {}
 
-    CellStore(const CellStore&) = delete;
-    CellStore& operator=(const CellStore&) = delete;
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
 
-    // Node has nothing to destroy, so the blocks go as they are.
-    ~CellStore() {
+    // What is placed in the lines has nothing to destroy, or is destroyed by
+    // its owner, so the blocks go as they are.
+    ~LineStore() {
         release(newest);
         release(large);
     }
 
-    // Room for cellCount cells at the start of a cache line. What is left of
-    // a block too small for them stays unused.
+    // Room for cellCount cells, in whole lines. What is left of a block too
+    // small for them stays unused, and so does a piece taken for an insertion
+    // that did not happen.
     void* take(int cellCount) {
         const int lineCount = inWholeRuns(cellCount) / cellsPerRun;
         if (lineCount > largestSharedLines) {
@@ -167,17 +183,19 @@ public:
 
 // A list is long once it holds this many cells: it is then looked into
 // through an index, since walking it would cost more (bench/README.md has
-// the measurements), and takes its cells in chunks. The tests lower it, and
-// the cap below, to reach long lists and large chunks in small graphs.
+// the measurements), and takes its cells in chunks. A long list's first run
+// is full. The tests lower it, and the cap below, to reach long lists and
+// large chunks in small graphs.
 #ifndef KELVOQ_INDEX_THRESHOLD
 #define KELVOQ_INDEX_THRESHOLD 16
 #endif
 constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
-static_assert(indexThreshold >= 1, "an empty list needs no index");
+static_assert(indexThreshold > cellsPerRun, "a list turns long past its first run");
 
-// A long list's chunks start as large as the list when it grew long, and
-// double up to this many cells: larger chunks are walked faster but leave
-// more room unused at a list's end (bench/README.md has the measurements).
+// Edge by edge, a long list's chunks start at firstChunkCells and double up
+// to this many cells: larger chunks are walked faster but leave more room
+// unused at a list's end (bench/README.md has the measurements). Filled in
+// bulk, a list takes one chunk sized by its row, which may be larger.
 #ifndef KELVOQ_CHUNK_CAP
 #define KELVOQ_CHUNK_CAP 256
 #endif
@@ -286,10 +304,13 @@ public:
     // Makes room for count ids in all. If that runs out of memory, the index
     // is left as it was.
     void reserve(int count) {
-        const int bits = bitsToHold(count, capacityBits);
-        if (bits == capacityBits) {
-            return;
+        if (2 * static_cast<std::size_t>(count) > slotCount()) {
+            grow(bitsToHold(count, capacityBits));
         }
+    }
+
+    // Moves the ids into a table of 1 << bits slots.
+    void grow(int bits) {
         Group* const older = groups;
         const std::size_t olderGroups = slotCount() / slotsPerGroup;
         groups = emptyGroups(bits);
@@ -321,76 +342,61 @@ struct ListTail {
     int length;
 };
 
-// What looking for an id in a list found: whether the list holds it, and
-// where the list ends, for the cell that would follow.
-struct Lookup {
-    bool holdsId;
-    ListTail tail;
-};
-
-// A list of indexThreshold cells or more: beside its cells, where it begins
-// and ends, the room left in its last piece, and its index. When the piece
-// is full it takes a chunk twice the size of the one before, up to
-// chunkCapCells.
+// A list of indexThreshold cells or more keeps this record beside its cells:
+// where it ends, the room left in its last piece, how large a chunk it takes
+// next, and its index. A cell comes in two steps, room first, then the link,
+// so that all that can run out of memory comes before anything a walk or a
+// lookup sees.
 class LongList {
 private:
-    Node* first;
     ListTail tail;
     int room;            // for cells after the last, in its piece
     int nextChunkCells;  // how large a chunk it takes next
     NeighbourIndex index;
 
-public:
-    // The long list that a short list becomes, from its first cell to its
-    // tail, as its next cell is about to be appended.
-    LongList(Node* shortFirst, const ListTail& shortTail)
-        : first(shortFirst), tail(shortTail),
-          room(inWholeRuns(shortTail.length) - shortTail.length), nextChunkCells(firstChunkCells) {}
+    static int grownChunk(int chunkCells) {
+        return chunkCells < chunkCapCells / 2 ? 2 * chunkCells : chunkCapCells;
+    }
 
-    Node* firstCell() const { return first; }
+public:
+    // A list that has just turned long: it ends at lastCell, in a chunk of
+    // chunkCells cells with roomLeft of them still free.
+    LongList(const ListTail& lastCell, int roomLeft, int chunkCells)
+        : tail(lastCell), room(roomLeft), nextChunkCells(grownChunk(chunkCells)) {}
 
     const ListTail& listTail() const { return tail; }
 
-    // Whether the list holds id; the index is made, with room for one more
-    // id, the first time it is asked. Once made, it holds every id of the
-    // list.
-    bool contains(int id) {
+    // Makes the index from the list's cells, from first on, unless it is made
+    // already; from then on it holds every id of the list. A list filled in
+    // bulk and then only searched never makes one.
+    void makeIndex(const Node* first) {
         if (!index.isMade()) {
             index.make(first, tail.length + 1);
         }
-        return index.contains(id);
     }
 
-    // Makes room for count cells in all: one chunk for those that the last
-    // piece cannot take.
-    void reserveCells(int count) {
-        const int beyond = count - tail.length - room;
-        if (beyond > 0) {
-            nextChunkCells = inWholeRuns(beyond);
-        }
-    }
+    // Whether the list holds id; its index is made.
+    bool contains(int id) const { return index.contains(id); }
 
-    // Appends a cell for id, which the list must not hold, and tells where it
-    // went. Everything that can run out of memory comes before the cell is
-    // linked, so a failure leaves the list as it was and its index agreeing
-    // with it.
-    Node* append(int id, CellStore& cells) {
+    // Room for the next cell, the rest of the last piece or a new chunk, and
+    // room in the index for its id. A walk and a lookup see no change.
+    KELVOQ_ALWAYS_INLINE void* reserve(LineStore& cells) {
         if (index.isMade()) {
             index.reserve(tail.length + 1);
         }
-        void* where = room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(nextChunkCells);
-        Node* cell = new (where) Node(id);
+        return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(nextChunkCells);
+    }
+
+    // Links a cell for id, which the list must not hold, into the room that
+    // reserve gave; it cannot fail.
+    KELVOQ_ALWAYS_INLINE Node* link(void* place, int id) {
+        Node* cell = new (place) Node(id);
         if (room == 0) {
             room = nextChunkCells;
-            nextChunkCells =
-                nextChunkCells < chunkCapCells / 2 ? 2 * nextChunkCells : chunkCapCells;
+            nextChunkCells = grownChunk(nextChunkCells);
         }
         room--;
-        if (tail.last == nullptr) {
-            first = cell;
-        } else {
-            tail.last->next = cell;
-        }
+        tail.last->next = cell;
         tail = ListTail{cell, tail.length + 1};
         if (index.isMade()) {
             index.insert(id);
@@ -398,131 +404,7 @@ public:
         return cell;
     }
 };
-
-// The head of one list: its first cell while the list is short, or its
-// LongList, told apart by the lowest bit of the address, which the alignment
-// of both leaves free. So a list's head alone says how to look into it.
-class ListHead {
-private:
-    static constexpr int longTag = 1;
-    static_assert(alignof(Node) > longTag && alignof(LongList) > longTag, "the tag bit is free");
-
-    // Where the head points, one byte further for a LongList.
-    char* tagged;
-
-public:
-    ListHead() : tagged(nullptr) {}
-
-    explicit ListHead(Node* first) : tagged(reinterpret_cast<char*>(first)) {}
-
-    explicit ListHead(LongList* list) : tagged(reinterpret_cast<char*>(list) + longTag) {}
-
-    bool isLong() const { return (reinterpret_cast<std::uintptr_t>(tagged) & longTag) != 0; }
-
-    // The first cell of a short list, null while it is empty.
-    Node* shortFirst() const { return reinterpret_cast<Node*>(tagged); }
-
-    LongList* longList() const { return reinterpret_cast<LongList*>(tagged - longTag); }
-
-    // An address in the cell or the LongList that the head points to.
-    const void* target() const { return tagged; }
-};
-
-// The neighbours that an edge array gives each vertex, for the edges that
-// addEdge takes past its tests: sorted by vertex and, at each vertex, in the
-// order of the edges, like the rows of a compressed sparse matrix.
-//
-// The bulk constructor fills one list after the other from it, so that each
-// list's cells follow one another and are written once, where edge by edge
-// every insertion looks into two lists far apart. A neighbour
-// takes 4 bytes where a cell takes 16, so the sort scatters its writes over a
-// table a quarter the size of the cells. The edges are read twice, and once
-// more to write the messages, so the array must not change meanwhile.
-class NeighbourTable {
-private:
-    int vertexCount;
-    // Vertex v's neighbours are neighbours[first[v]] up to
-    // neighbours[first[v + 1] - 1].
-    OwnedArray<std::uint32_t> first;
-    // Per vertex, the next of its neighbours that a pass over the edges has
-    // not come to yet.
-    OwnedArray<std::uint32_t> cursor;
-    OwnedArray<int> neighbours;
-
-    // Fills first from the edges that are taken; tells how many neighbours
-    // they give in all.
-    std::uint32_t countNeighbours(const int* edges, std::size_t edgeCount) const {
-        for (int v = 0; v <= vertexCount; v++) {
-            first[v] = 0;
-        }
-        for (std::size_t k = 0; k < edgeCount; k++) {
-            if (takesPair(edges[2 * k], edges[2 * k + 1], vertexCount)) {
-                first[edges[2 * k] + 1]++;
-                first[edges[2 * k + 1] + 1]++;
-            }
-        }
-        for (int v = 0; v < vertexCount; v++) {
-            first[v + 1] += first[v];
-        }
-        return first[vertexCount];
-    }
-
-    void rewind() const {
-        for (int v = 0; v < vertexCount; v++) {
-            cursor[v] = first[v];
-        }
-    }
-
-public:
-    // A neighbour that repeats an earlier one of the same vertex.
-    static constexpr int repeated = -1;
-
-    // The neighbours are counted while first is filled, and then sorted.
-    NeighbourTable(int graphVertexCount, const int* edges, std::size_t edgeCount)
-        : vertexCount(graphVertexCount), first(static_cast<std::size_t>(vertexCount) + 1),
-          cursor(static_cast<std::size_t>(vertexCount)),
-          neighbours(countNeighbours(edges, edgeCount)) {
-        rewind();
-        for (std::size_t k = 0; k < edgeCount; k++) {
-            const int va = edges[2 * k];
-            const int vb = edges[2 * k + 1];
-            if (takesPair(va, vb, vertexCount)) {
-                neighbours[cursor[va]++] = vb;
-                neighbours[cursor[vb]++] = va;
-            }
-        }
-    }
-
-    // How many neighbours in all: two for each edge taken.
-    std::uint32_t size() const { return first[vertexCount]; }
-
-    // Where v's neighbours begin, for v from 0 up to the vertex count, where
-    // the table ends.
-    std::uint32_t firstOf(int v) const { return first[v]; }
-
-    int& neighbour(std::uint32_t at) { return neighbours[at]; }
-
-    // Writes, edge by edge, what addEdge writes for the edges of the array:
-    // a refusal, or the two lines of an edge that came before. An edge's
-    // neighbours are, at its two vertices, the first not yet passed.
-    void writeMessages(const int* edges, std::size_t edgeCount) const {
-        rewind();
-        for (std::size_t k = 0; k < edgeCount; k++) {
-            const int va = edges[2 * k];
-            const int vb = edges[2 * k + 1];
-            if (!takesPair(va, vb, vertexCount)) {
-                writeRefusal("AddEdge: edge ", va, vb, vertexCount);
-                continue;
-            }
-            const std::uint32_t at = cursor[va]++;
-            cursor[vb]++;
-            if (neighbours[at] == repeated) {
-                writeDuplicate(va, vb);
-                writeDuplicate(vb, va);
-            }
-        }
-    }
-};
+static_assert(sizeof(LongList) <= sizeof(Line), "a long list's record takes one line");
 
 // A set of vertices, one bit each.
 class VertexBits {
@@ -548,73 +430,336 @@ public:
     void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
-// The lists of a graph, one per vertex, in insertion order. It checks
-// nothing: its caller has checked every vertex and id it is given.
+// One cell going into v's list, in the three steps that AdjacencyLists
+// takes: looked up, which finds whether the list holds id and where it
+// ends; reserved, which takes room for the cell; linked. Only the first two
+// can run out of memory, and neither changes what a walk or a lookup sees,
+// so an edge can be looked up and reserved in both its lists before either
+// list changes.
+struct Insertion {
+    int v;
+    int id;
+    LongList* list;  // of a long list, null for a short one
+    bool holdsId;
+    ListTail tail;
+    void* place;     // the room reserved for the cell
+    void* record;    // room for the record of the list that the cell turns long, or null
+    int chunkCells;  // of the chunk that the cell then starts
+};
+
+// The lists of a graph, one per vertex, in insertion order. Each begins in
+// its vertex's first run, one line of an array by vertex, so that a walk
+// starts where the vertex says, with no head to read first, and the first
+// cells of vertices with near ids lie near each other. It checks nothing:
+// its caller has checked every vertex and id it is given.
 class AdjacencyLists {
 private:
-    OwnedArray<ListHead> heads;
-    CellStore cells;
-    int count;  // of lists
+    // An empty list's first run holds a cell for no vertex, which no walk
+    // meets, as an empty list hands out no cell.
+    static constexpr int noVertex = -1;
 
-    // Looks for id in v's list: a short list is walked, fewer than
-    // indexThreshold cells; a long one asks its index.
-    Lookup lookUp(int v, int id) {
-        const ListHead head = heads[v];
-        if (head.isLong()) {
-            LongList* list = head.longList();
-            return Lookup{list->contains(id), list->listTail()};
+    int count;  // of lists
+    OwnedArray<Line> firstRuns;
+    VertexBits longs;
+    OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
+    LineStore cells;
+    // The records of long lists, one line each, side by side: a lookup in a
+    // long list reads its record, and records far apart would cost it a miss
+    // of the address cache as well.
+    LineStore records;
+
+    Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
+
+    const Node* firstRun(int v) const { return reinterpret_cast<const Node*>(&firstRuns[v]); }
+
+    // Links the cell that turns v's list long into the chunk reserved for it,
+    // after copies of the cells that followed the first run, so that a walk
+    // from the head reads the first run and one chunk, and makes the list's
+    // record. The old cells stay where they are with their ids, and the last
+    // links on to the new cell, so that a walk from any cell handed out still
+    // meets every cell of the list once.
+    Node* turnLong(const Insertion& insertion) {
+        Node* chunk = static_cast<Node*>(insertion.place);
+        Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
+        int copies = 0;
+        for (const Node* old = lastOfFirstRun->next; old != nullptr; old = old->next) {
+            new (chunk + copies) Node(old->id);
+            copies++;
         }
-        Lookup lookup{false, ListTail{nullptr, 0}};
-        for (Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
-            if (cell->id == id) {
-                lookup.holdsId = true;
-                return lookup;
-            }
-            lookup.tail = ListTail{cell, lookup.tail.length + 1};
+        Node* cell = new (chunk + copies) Node(insertion.id);
+        for (int i = 0; i < copies; i++) {
+            chunk[i].next = chunk + i + 1;
         }
-        return lookup;
+        insertion.tail.last->next = cell;
+        lastOfFirstRun->next = chunk;
+        longLists[insertion.v] = new (insertion.record)
+            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
+                     insertion.chunkCells);
+        longs.add(insertion.v);
+        return cell;
     }
 
-    // Links a new cell for id after tail, where v's list ends, and tells
-    // where it went. A short list puts it right beside its last cell while
-    // that run has room, else at the start of a new run; so where its next
-    // cell goes follows from its length alone. The list becomes long as its
-    // indexThreshold-th cell comes. Inlined into addEdge and the bulk fill,
-    // which the compiler would not do on its own: most cells take the short
-    // path, which costs less than a call (bench/README.md has the counts).
-    KELVOQ_ALWAYS_INLINE Node* append(int v, int id, const ListTail& tail) {
-        ListHead& head = heads[v];
-        if (head.isLong() || tail.length + 1 == indexThreshold) {
-            return appendToLong(head, id, tail);
+public:
+    explicit AdjacencyLists(int listCount)
+        : count(listCount), firstRuns(static_cast<std::size_t>(listCount)), longs(listCount),
+          longLists(static_cast<std::size_t>(listCount)) {
+        for (int v = 0; v < count; v++) {
+            new (firstRun(v)) Node(noVertex);
         }
-        void* where = tail.length % cellsPerRun != 0 ? static_cast<void*>(tail.last + 1)
-                                                     : cells.take(cellsPerRun);
-        Node* cell = new (where) Node(id);
-        if (tail.last == nullptr) {
-            head = ListHead(cell);
+    }
+
+    AdjacencyLists(const AdjacencyLists&) = delete;
+    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
+
+    // The records go with their blocks as records is destroyed, and each
+    // index with its record.
+    ~AdjacencyLists() {
+        for (int v = 0; v < count; v++) {
+            if (longs.contains(v)) {
+                longLists[v]->~LongList();
+            }
+        }
+    }
+
+    const Node* first(int v) const {
+        const Node* cell = firstRun(v);
+        return cell->id == noVertex ? nullptr : cell;
+    }
+
+    // Asks for what a lookup in v's list reads first: a long list's record,
+    // or a short list's first run.
+    void prefetchList(int v) const {
+        prefetch(longs.contains(v) ? static_cast<const void*>(longLists[v]) : firstRun(v));
+    }
+
+    // A long list knows its length; a short list is counted.
+    int length(int v) const {
+        if (longs.contains(v)) {
+            return longLists[v]->listTail().length;
+        }
+        int cellCount = 0;
+        for (const Node* cell = first(v); cell != nullptr; cell = cell->next) {
+            cellCount++;
+        }
+        return cellCount;
+    }
+
+    // Looks for id in v's list: a short list is walked, a long one asks its
+    // index, which is made here when it is missing.
+    KELVOQ_ALWAYS_INLINE Insertion lookUp(int v, int id) {
+        Insertion insertion{v, id, nullptr, false, ListTail{nullptr, 0}, nullptr, nullptr, 0};
+        if (longs.contains(v)) {
+            LongList* list = longLists[v];
+            list->makeIndex(firstRun(v));
+            insertion.list = list;
+            insertion.holdsId = list->contains(id);
+            insertion.tail = list->listTail();
+            return insertion;
+        }
+        if (firstRun(v)->id == noVertex) {
+            return insertion;
+        }
+        for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
+            if (cell->id == id) {
+                insertion.holdsId = true;
+                return insertion;
+            }
+            insertion.tail = ListTail{cell, insertion.tail.length + 1};
+        }
+        return insertion;
+    }
+
+    // An insertion of id, which v's list does not hold, after tail.
+    Insertion ofAbsent(int v, int id, const ListTail& tail) const {
+        return Insertion{
+            v, id, longs.contains(v) ? longLists[v] : nullptr, false, tail, nullptr, nullptr, 0};
+    }
+
+    // Takes room for the cell of an insertion that found its list without
+    // the id. A short list's next cell goes right after its last while that
+    // run has room, else at the start of a new run, so where it goes follows
+    // from its length alone; the cell that turns the list long takes room for
+    // the list's record and a chunk.
+    KELVOQ_ALWAYS_INLINE void reserve(Insertion& insertion) {
+        const int length = insertion.tail.length;
+        if (insertion.list != nullptr) {
+            insertion.place = insertion.list->reserve(cells);
+        } else if (length + 1 == indexThreshold) {
+            reserveLong(insertion, firstChunkCells);
+        } else if (length == 0) {
+            insertion.place = firstRun(insertion.v);
+        } else if (length % cellsPerRun != 0) {
+            insertion.place = insertion.tail.last + 1;
         } else {
-            tail.last->next = cell;
+            insertion.place = cells.take(cellsPerRun);
+        }
+    }
+
+    // Takes room for a cell that turns its short list long, with a chunk of
+    // chunkCells cells. The bulk fill turns a list long as its first run
+    // fills, with one chunk for all its other cells.
+    void reserveLong(Insertion& insertion, int chunkCells) {
+        insertion.record = records.take(cellsPerRun);
+        insertion.place = cells.take(chunkCells);
+        insertion.chunkCells = chunkCells;
+    }
+
+    // Links the cell of a reserved insertion, and tells where it went.
+    // Nothing here can fail.
+    KELVOQ_ALWAYS_INLINE Node* link(const Insertion& insertion) {
+        if (insertion.record != nullptr) {
+            return turnLong(insertion);
+        }
+        if (insertion.list != nullptr) {
+            return insertion.list->link(insertion.place, insertion.id);
+        }
+        Node* cell = new (insertion.place) Node(insertion.id);
+        if (insertion.tail.last != nullptr) {
+            insertion.tail.last->next = cell;
         }
         return cell;
     }
 
-    // Appends to a long list, or to the short list that this cell makes
-    // long.
-    Node* appendToLong(ListHead& head, int id, const ListTail& tail) {
-        if (!head.isLong()) {
-            head = ListHead(new LongList(head.shortFirst(), tail));
+    // Appends id to v's list unless the list holds it already; tells
+    // whether it appended.
+    KELVOQ_ALWAYS_INLINE bool appendIfAbsent(int v, int id) {
+        Insertion insertion = lookUp(v, id);
+        if (insertion.holdsId) {
+            return false;
         }
-        return head.longList()->append(id, cells);
+        reserve(insertion);
+        link(insertion);
+        return true;
+    }
+};
+
+// The neighbours that an edge array gives each vertex, for the pairs that
+// addEdge takes past its tests: sorted by vertex and, at each vertex, in the
+// order of the pairs, like the rows of a compressed sparse matrix. A
+// neighbour takes 4 bytes where a cell takes 16, so the sort scatters its
+// writes over a table a quarter the size of the cells. The pairs are read
+// twice, and once more to write the messages, so the array must not change
+// meanwhile.
+class NeighbourTable {
+private:
+    int vertexCount;
+    // Vertex v's row is neighbours[rowStarts[v]] up to
+    // neighbours[rowStarts[v + 1] - 1].
+    OwnedArray<std::uint32_t> rowStarts;
+    // Per vertex, the next of its row that a pass over the pairs has not
+    // come to yet.
+    OwnedArray<std::uint32_t> cursor;
+    OwnedArray<int> neighbours;
+
+    // Goes through the array's pairs in order: taken(va, vb) for each pair
+    // that addEdge takes past its tests, refused(va, vb) for the others.
+    template <typename Taken, typename Refused>
+    void forEachPair(const int* edges, std::size_t pairCount, Taken taken, Refused refused) {
+        for (std::size_t k = 0; k < pairCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount)) {
+                taken(va, vb);
+            } else {
+                refused(va, vb);
+            }
+        }
     }
 
-    // The bulk fill of a row too short for its list to grow long: each
-    // neighbour is looked for in the cells just written, which the cache
-    // still holds, as addAdj would look. Tells how many neighbours repeat.
-    std::uint32_t fillShortRow(NeighbourTable& table, int v) {
+    // Fills rowStarts from the pairs that are taken; tells how many
+    // neighbours they give in all.
+    std::uint32_t countNeighbours(const int* edges, std::size_t pairCount) {
+        const auto rowCount = static_cast<std::size_t>(vertexCount);
+        for (std::size_t v = 0; v <= rowCount; v++) {
+            rowStarts[v] = 0;
+        }
+        forEachPair(
+            edges, pairCount,
+            [this](int va, int vb) {
+                rowStarts[va + 1]++;
+                rowStarts[vb + 1]++;
+            },
+            [](int, int) {});
+        for (std::size_t v = 0; v < rowCount; v++) {
+            rowStarts[v + 1] += rowStarts[v];
+        }
+        return rowStarts[rowCount];
+    }
+
+    void rewind() {
+        for (int v = 0; v < vertexCount; v++) {
+            cursor[v] = rowStarts[v];
+        }
+    }
+
+public:
+    // A neighbour that repeats an earlier one of the same row.
+    static constexpr int repeated = -1;
+
+    // The neighbours are counted while rowStarts is filled, then sorted.
+    NeighbourTable(int graphVertexCount, const int* edges, std::size_t pairCount)
+        : vertexCount(graphVertexCount), rowStarts(static_cast<std::size_t>(vertexCount) + 1),
+          cursor(static_cast<std::size_t>(vertexCount)),
+          neighbours(countNeighbours(edges, pairCount)) {
+        rewind();
+        forEachPair(
+            edges, pairCount,
+            [this](int va, int vb) {
+                neighbours[cursor[va]++] = vb;
+                neighbours[cursor[vb]++] = va;
+            },
+            [](int, int) {});
+    }
+
+    // How many neighbours in all: two for each pair taken.
+    std::uint32_t neighbourCount() const {
+        return rowStarts[static_cast<std::size_t>(vertexCount)];
+    }
+
+    // Where v's row begins, for v from 0 up to the vertex count, where the
+    // table ends.
+    std::uint32_t rowStart(int v) const { return rowStarts[v]; }
+
+    int& neighbour(std::uint32_t at) { return neighbours[at]; }
+
+    // Writes, pair by pair, what addEdge writes for the pairs of the array:
+    // a refusal, or the two lines of an edge that came before. A pair's
+    // neighbours are, in its two rows, the first not yet passed.
+    void writeMessages(const int* edges, std::size_t pairCount) {
+        rewind();
+        forEachPair(
+            edges, pairCount,
+            [this](int va, int vb) {
+                const std::uint32_t at = cursor[va]++;
+                cursor[vb]++;
+                if (neighbours[at] == repeated) {
+                    writeDuplicate(va, vb);
+                    writeDuplicate(vb, va);
+                }
+            },
+            [this](int va, int vb) { writeRefusal("AddEdge: edge ", va, vb, vertexCount); });
+    }
+};
+
+// The bulk build's fill: the lists of a graph, all still empty, filled one
+// after another from a NeighbourTable as addAdj would fill them, so that each
+// list's cells follow one another and are written once. It marks in the
+// table the neighbours that repeat an earlier one of their row.
+class BulkFill {
+private:
+    AdjacencyLists& lists;
+    NeighbourTable& table;
+    int vertexCount;
+    VertexBits inRow;
+
+    // A row too short for its list to grow long: each neighbour is looked
+    // for in the cells just written, which the cache still holds, as addAdj
+    // would look. Tells how many neighbours repeat.
+    std::uint32_t fillShortRow(int v) {
         std::uint32_t repeats = 0;
-        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+        for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             int& id = table.neighbour(at);
-            if (!appendIfAbsent(v, id)) {
+            if (!lists.appendIfAbsent(v, id)) {
                 id = NeighbourTable::repeated;
                 repeats++;
             }
@@ -622,14 +767,14 @@ private:
         return repeats;
     }
 
-    // The bulk fill of a longer row: its repeats are found first, by a bit
-    // per vertex, so that a list that grows long takes one chunk for all its
-    // neighbours and never needs its index while it is filled. inRow is
-    // empty again when it returns.
-    std::uint32_t fillLongRow(NeighbourTable& table, int v, VertexBits& inRow) {
+    // A longer row: its repeats are found first, by a bit per vertex, so that
+    // a list that grows long turns long as its first run fills, with one
+    // chunk for all its other neighbours, and never needs its index while it
+    // is filled. inRow is empty again when it returns.
+    std::uint32_t fillLongRow(int v) {
         std::uint32_t repeats = 0;
         int distinct = 0;
-        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+        for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             int& id = table.neighbour(at);
             if (inRow.contains(id)) {
                 id = NeighbourTable::repeated;
@@ -640,79 +785,33 @@ private:
             }
         }
         ListTail tail{nullptr, 0};
-        for (std::uint32_t at = table.firstOf(v); at < table.firstOf(v + 1); at++) {
+        for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             const int id = table.neighbour(at);
             if (id == NeighbourTable::repeated) {
                 continue;
             }
             inRow.remove(id);
-            tail = ListTail{append(v, id, tail), tail.length + 1};
-            if (tail.length == indexThreshold) {
-                heads[v].longList()->reserveCells(distinct);
+            Insertion insertion = lists.ofAbsent(v, id, tail);
+            if (tail.length == cellsPerRun && distinct >= indexThreshold) {
+                lists.reserveLong(insertion, inWholeRuns(distinct - cellsPerRun));
+            } else {
+                lists.reserve(insertion);
             }
+            tail = ListTail{lists.link(insertion), tail.length + 1};
         }
         return repeats;
     }
 
 public:
-    explicit AdjacencyLists(int listCount)
-        : heads(static_cast<std::size_t>(listCount)), count(listCount) {}
+    BulkFill(AdjacencyLists& emptyLists, NeighbourTable& rows, int listCount)
+        : lists(emptyLists), table(rows), vertexCount(listCount), inRow(listCount) {}
 
-    AdjacencyLists(const AdjacencyLists&) = delete;
-    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
-
-    // The cells go with their blocks, as cells is destroyed.
-    ~AdjacencyLists() {
-        for (int v = 0; v < count; v++) {
-            if (heads[v].isLong()) {
-                // The analyzer cannot follow the tag, so it takes a cell for a LongList.
-                // NOLINTNEXTLINE(clang-analyzer-unix.MismatchedDeallocator)
-                delete heads[v].longList();
-            }
-        }
-    }
-
-    Node* first(int v) const {
-        const ListHead head = heads[v];
-        return head.isLong() ? head.longList()->firstCell() : head.shortFirst();
-    }
-
-    // Asks for what v's head points to ahead of a walk of its list.
-    void prefetchHead(int v) const { prefetch(heads[v].target()); }
-
-    // A long list knows its length; a short list is counted.
-    int length(int v) const {
-        const ListHead head = heads[v];
-        if (head.isLong()) {
-            return head.longList()->listTail().length;
-        }
-        int cellCount = 0;
-        for (const Node* cell = head.shortFirst(); cell != nullptr; cell = cell->next) {
-            cellCount++;
-        }
-        return cellCount;
-    }
-
-    // Appends id to v's list unless the list holds it already; tells
-    // whether it appended. addEdge and addAdj come here for every cell.
-    KELVOQ_ALWAYS_INLINE bool appendIfAbsent(int v, int id) {
-        const Lookup lookup = lookUp(v, id);
-        if (lookup.holdsId) {
-            return false;
-        }
-        append(v, id, lookup.tail);
-        return true;
-    }
-
-    // Fills the lists, all still empty, from the table, as addAdj would, and
-    // marks in the table the neighbours that repeat an earlier one of their
-    // row; tells how many there were.
-    std::uint32_t fillFrom(NeighbourTable& table) {
-        VertexBits inRow(count);
+    // Fills every list; tells how many neighbours repeat an earlier one.
+    std::uint32_t fillAll() {
         std::uint32_t repeats = 0;
-        for (int v = 0; v < count; v++) {
-            const bool canGrowLong = table.firstOf(v + 1) - table.firstOf(v) >= indexThreshold;
-            repeats += canGrowLong ? fillLongRow(table, v, inRow) : fillShortRow(table, v);
+        for (int v = 0; v < vertexCount; v++) {
+            const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
+            repeats += canGrowLong ? fillLongRow(v) : fillShortRow(v);
         }
         return repeats;
     }
@@ -726,61 +825,73 @@ private:
     int p_edgeCount;
     int p_vertexCount;
 
-    // Appends vb to va's list unless it holds vb already, which is written;
-    // tells whether it appended. Inlined into addEdge, so that no call
-    // stands between its two lookups.
-    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int va, int vb) {
-        if (adj.appendIfAbsent(va, vb)) {
-            return true;
-        }
-        writeDuplicate(va, vb);
-        return false;
-    }
-
 public:
     // A count of zero or less gives a graph without vertices.
     explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
 
-    // A graph of N vertices filled from the E edges edges[2k], edges[2k + 1]:
-    // the same lists, id for id, the same counts and the same messages
-    // as Graph(N) followed by addEdge for each edge in turn. The array is
-    // only read, and must not change until the constructor returns.
-    // Delegating to Graph(N) makes the graph whole before any edge is read,
-    // so that if memory runs out part way its destructor releases what was
-    // taken.
+    // A graph of N vertices filled from the E pairs edges[2k], edges[2k + 1]:
+    // the same lists, id for id, the same counts and the same messages as
+    // Graph(N) followed by addEdge for each pair in turn. The array is only
+    // read, and must not change until the constructor returns. The messages
+    // are written once the lists are filled, so if memory runs out part way,
+    // none is written, and there is no graph. Delegating to Graph(N) makes the
+    // graph whole before any pair is read, so that its destructor then
+    // releases what was taken.
     Graph(int N, int E, const int* edges) : Graph(N) {
         if (E <= 0 || edges == nullptr) {
             return;
         }
-        const auto arrayEdgeCount = static_cast<std::size_t>(E);
-        NeighbourTable table(p_vertexCount, edges, arrayEdgeCount);
-        const std::uint32_t repeats = adj.fillFrom(table);
-        p_edgeCount = static_cast<int>((table.size() - repeats) / 2);
-        if (repeats > 0 || table.size() / 2 < arrayEdgeCount) {
-            table.writeMessages(edges, arrayEdgeCount);
+        const auto pairCount = static_cast<std::size_t>(E);
+        NeighbourTable table(p_vertexCount, edges, pairCount);
+        const std::uint32_t repeats = BulkFill(adj, table, p_vertexCount).fillAll();
+        p_edgeCount = static_cast<int>((table.neighbourCount() - repeats) / 2);
+        if (repeats > 0 || table.neighbourCount() / 2 < pairCount) {
+            table.writeMessages(edges, pairCount);
         }
     }
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
-    // The lists release their cells and heads as adj is destroyed.
+    // The lists release their cells as adj is destroyed.
     ~Graph() = default;
 
+    // Both lists are looked up and their room reserved before either
+    // changes, so an edge is taken whole, or, where memory runs out, not at
+    // all. It is counted as soon as both lists hold it, before any line is
+    // written.
     void addEdge(int va, int vb) {
         if (!takesPair(va, vb, vertexCount())) {
             writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
         // The two lookups do not depend on each other, but the first ends on
-        // a branch that waits for memory: asking for what vb's head points to
-        // before it lets the cache misses of both overlap.
-        adj.prefetchHead(vb);
-        const bool addedForward = addIfAbsent(va, vb);
-        const bool addedBackward = addIfAbsent(vb, va);
+        // a branch that waits for memory: asking for vb's first run before it
+        // lets the cache misses of both overlap.
+        adj.prefetchList(vb);
+        Insertion forward = adj.lookUp(va, vb);
+        Insertion backward = adj.lookUp(vb, va);
+        if (!forward.holdsId) {
+            adj.reserve(forward);
+        }
+        if (!backward.holdsId) {
+            adj.reserve(backward);
+        }
+        if (!forward.holdsId) {
+            adj.link(forward);
+        }
+        if (!backward.holdsId) {
+            adj.link(backward);
+        }
         // An edge that was already there in both directions is not counted again.
-        if (addedForward || addedBackward) {
+        if (!forward.holdsId || !backward.holdsId) {
             p_edgeCount++;
+        }
+        if (forward.holdsId) {
+            writeDuplicate(va, vb);
+        }
+        if (backward.holdsId) {
+            writeDuplicate(vb, va);
         }
     }
 
@@ -792,20 +903,20 @@ public:
             writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
             return;
         }
-        addIfAbsent(va, vb);
+        if (!adj.appendIfAbsent(va, vb)) {
+            writeDuplicate(va, vb);
+        }
     }
 
     // Only the graph changes its lists: where a list's next cell goes follows
     // from its length, so a list relinked through these cells would make a
     // later insertion write into another list. Through a const graph the
-    // cells can be read but not relinked.
+    // cells can be read but not relinked. A cell handed out stays where it
+    // is while the graph lives, and a walk from it reaches the rest of its
+    // list, cells appended later included.
     const Node* getAdjVertices(int vid) const {
-        if (!isValidVertex(vid, vertexCount())) {
-            std::cout << "getAdjVertices: vertex " << vid;
-            endOutOfBounds(vertexCount());
-            return nullptr;
-        }
-        return adj.first(vid);
+        return acceptsVertex("getAdjVertices: vertex ", vid, vertexCount()) ? adj.first(vid)
+                                                                            : nullptr;
     }
 
     Node* getAdjVertices(int vid) {
@@ -817,12 +928,7 @@ public:
     int edgeCount() const { return p_edgeCount; }
 
     int degree(int vid) const {
-        if (!isValidVertex(vid, vertexCount())) {
-            std::cout << "degree: vertex " << vid;
-            endOutOfBounds(vertexCount());
-            return 0;
-        }
-        return adj.length(vid);
+        return acceptsVertex("degree: vertex ", vid, vertexCount()) ? adj.length(vid) : 0;
     }
 
     void printAdj() const {
@@ -856,7 +962,7 @@ public:
 
     bool empty() const { return depth == 0; }
 
-    Frame& top() const { return frames[depth - 1]; }
+    Frame& top() { return frames[depth - 1]; }
 
     void push(const Frame& frame) { frames[depth++] = frame; }
 
@@ -869,50 +975,43 @@ class Paths {
 private:
     int rootVid;
     int N;
-    bool* wasVisited;
-    int* fromVertex;
+    OwnedArray<bool> wasVisited;
+    OwnedArray<int> fromVertex;
 
-public:
-    Paths(const Graph* g, int vid)
-        : rootVid(vid), N(g->vertexCount()), wasVisited(nullptr), fromVertex(nullptr) {
-        if (!isValidVertex(vid, N)) {
-            std::cout << "DepthFirstPaths constructor: vertex " << vid;
-            endOutOfBounds(N);
+    // vid, once it is known to lie in the graph: a root out of range is
+    // written and thrown before any table is made.
+    static int validRoot(int vid, int vertexCount) {
+        if (!acceptsVertex("DepthFirstPaths constructor: vertex ", vid, vertexCount)) {
             throw std::invalid_argument(
                 "DepthFirstPaths constructor: root vertex is out of range. Abort.");
         }
-        // The destructor does not run for an object whose constructor throws,
-        // so tables already taken are released here when memory runs out.
-        try {
-            wasVisited = new bool[N];
-            fromVertex = new int[N];
-            for (int v = 0; v < N; v++) {
-                wasVisited[v] = false;
-                fromVertex[v] = -1;
-            }
-            dfs(g, vid);
-        } catch (...) {
-            delete[] wasVisited;
-            delete[] fromVertex;
-            throw;
+        return vid;
+    }
+
+public:
+    Paths(const Graph* g, int vid)
+        : rootVid(validRoot(vid, g->vertexCount())), N(g->vertexCount()),
+          wasVisited(static_cast<std::size_t>(N)), fromVertex(static_cast<std::size_t>(N)) {
+        for (int v = 0; v < N; v++) {
+            wasVisited[v] = false;
+            fromVertex[v] = -1;
         }
+        dfs(g, vid);
     }
 
     Paths(const Paths&) = delete;
     Paths& operator=(const Paths&) = delete;
 
-    ~Paths() {
-        delete[] wasVisited;
-        delete[] fromVertex;
-    }
+    // The tables go with their members.
+    ~Paths() = default;
 
     // Enters vertices depth first in the order of their lists, as a recursive
     // search would. Each vertex is entered at most once and the root is
-    // pushed once, so N frames suffice.
+    // pushed once, so N frames suffice. Only a graph larger than the one this
+    // search was built for can lead to a vertex it cannot hold; that vertex
+    // gets the line that a recursive step would give it.
     void dfs(const Graph* g, int vid) {
-        if (!isValidVertex(vid, N)) {
-            std::cout << "dfs(): vertex " << vid;
-            endOutOfBounds(N);
+        if (!acceptsVertex("dfs(): vertex ", vid, N)) {
             return;
         }
         FrameStack stack(N);
@@ -932,11 +1031,7 @@ public:
             }
             top.next = cell->next;
             const int w = cell->id;
-            // Only a graph larger than the one this search was built for can
-            // hold such a vertex; it is reported as the recursive step would.
-            if (!isValidVertex(w, N)) {
-                std::cout << "dfs(): vertex " << w;
-                endOutOfBounds(N);
+            if (!acceptsVertex("dfs(): vertex ", w, N)) {
                 continue;
             }
             wasVisited[w] = true;
@@ -946,12 +1041,7 @@ public:
     }
 
     bool hasPathTo(int vb) const {
-        if (!isValidVertex(vb, N)) {
-            std::cout << "hasPathTo(): vertex " << vb;
-            endOutOfBounds(N);
-            return false;
-        }
-        return wasVisited[vb];
+        return acceptsVertex("hasPathTo(): vertex ", vb, N) && wasVisited[vb];
     }
 
     // The vertex from which vb was entered; -1 for the root, for a vertex not
@@ -961,23 +1051,29 @@ public:
     int rootVertex() const { return rootVid; }
 };
 
-// Reads an int from standard input, asking again after every token that is
-// not one, and throwing away the rest of its line. The caller writes the
-// first question. When nothing but blanks is left before the end of input,
-// or the stream is broken, no retry can succeed, so it throws.
-int getIntegerInput() {
-    int num = 0;
+// Reads an int from standard input and returns it. Blanks are skipped, and
+// the int that a token begins with is read; a token that begins with none
+// gets the retry message, and the rest of its line is thrown away, as is a
+// token that the caller's own read failed on. The caller writes the first
+// question. When nothing but blanks is left before the end of input, or the
+// stream is broken, no retry can succeed, so it throws.
+inline int getIntegerInput() {
+    bool afterBadToken = std::cin.rdstate() == std::ios::failbit;
     for (;;) {
+        if (afterBadToken) {
+            std::cin.clear();
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            std::cout << "That's not an integer - please try again: ";
+        }
         if ((std::cin >> std::ws).eof() || !std::cin) {
             throw std::runtime_error(
                 "getIntegerInput: standard input ended before an integer was read");
         }
+        int num = 0;
         if (std::cin >> num) {
             return num;
         }
-        std::cin.clear();
-        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        std::cout << "That's not an integer - please try again: ";
+        afterBadToken = true;
     }
 }
 

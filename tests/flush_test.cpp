@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -109,11 +110,6 @@ const Writer writers[] = {
      },
      "dfs(): vertex 9is out of bounds 0, 8. Abort.\n|"
      "hasPathTo(): vertex -1is out of bounds 0, 8. Abort.\n|"},
-    // The retry message asks for no flush of its own. Standard input is tied
-    // to standard output, so every read flushes it, as do skipping the blanks
-    // before a token and the rest of a bad line; so the message is out while
-    // the next read waits.
-    {"prompt", [] { getIntegerInput(); }, "|||That's not an integer - please try again: ||"},
     // The banner and the two headings open with a newline of their own.
     {"demonstration", [] { runDemonstration(); },
      "Kelvoq - Print all ajacencies \n"
@@ -125,5 +121,25 @@ const Writer writers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Output, FlushTest, ::testing::ValuesIn(writers), writerName);
+
+// The retry message asks for no flush of its own, but standard input is tied
+// to standard output, so the read that follows flushes it: the message is out
+// while the next read waits. How often the prompt flushes besides is its own
+// affair.
+TEST(Output, RetryMessageIsFlushedBeforeTheNextRead) {
+    FlushMarkingBuffer buffer;
+    std::istringstream input("abc\n7\n");
+    std::streambuf* const savedOut = std::cout.rdbuf(&buffer);
+    std::streambuf* const savedIn = std::cin.rdbuf(input.rdbuf());
+    const int value = getIntegerInput();
+    std::cout.rdbuf(savedOut);
+    std::cin.rdbuf(savedIn);
+    EXPECT_EQ(value, 7);
+    const std::string message = "That's not an integer - please try again: ";
+    std::string unmarked = buffer.marked;
+    unmarked.erase(std::remove(unmarked.begin(), unmarked.end(), '|'), unmarked.end());
+    EXPECT_EQ(unmarked, message);
+    EXPECT_NE(buffer.marked.find(message + "|"), std::string::npos) << buffer.marked;
+}
 
 }  // namespace

@@ -33,8 +33,6 @@ static_assert(std::is_same_v<decltype(std::declval<const Graph&>().getAdjVertice
 static_assert(std::is_same_v<decltype(std::declval<Graph&>().getAdjVertices(0)), Node*>,
               "a graph hands out its cells");
 static_assert(std::is_constructible_v<Paths, const Graph*, int>, "a search reads a const graph");
-static_assert(std::is_void_v<decltype(std::declval<Graph&>().addAdj(0, 1))>,
-              "addAdj tells its caller nothing, as addEdge");
 
 // A graph of 9 vertices with the edges 0-1 and 1-2 already in place.
 class SmallGraph : public ::testing::Test {
@@ -234,10 +232,11 @@ TEST_P(EmptyGraphTest, HasNoVertices) {
 
 INSTANTIATE_TEST_SUITE_P(Graph, EmptyGraphTest, ::testing::Values(0, -1, INT_MIN));
 
-// Built edge by edge, a list lies in runs of one cache line while it is
-// short, then in chunks that double up to the cap, each piece starting a
-// line. A star's leaves take a run each between the hub's pieces, so the
-// hub's pieces are its stretches of cells side by side.
+// Built edge by edge, a list lies in its first run, then in runs of one cache
+// line while it is short; once long, in chunks that double up to the cap,
+// each piece starting a line. A star's leaves hold nothing but their first
+// runs, so the hub's chunks follow one another: past its first run, the hub
+// is one stretch.
 TEST(Graph, AListGrowsInRunsThenInChunksThatDouble) {
     const int leaves = 3000;
     Graph g(leaves + 1);
@@ -245,23 +244,47 @@ TEST(Graph, AListGrowsInRunsThenInChunksThatDouble) {
         g.addEdge(0, v);
     }
     const std::vector<const Node*> cells = cellsOf(g, 0);
-    EXPECT_EQ(stretchesOf(cells), (std::vector<int>{4, 4, 4, 4, 16, 32, 64, 128, 256, 256, 256, 256,
-                                                    256, 256, 256, 256, 256, 256, 184}));
-    EXPECT_EQ(stretchesOf(cells), growingPieces(leaves));
-    for (std::size_t i = 0; i < cells.size(); i += cellsPerRun) {
-        ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i;
-    }
+    const std::vector<int> pieces = {4,   16,  32,  64,  128, 256, 256, 256,
+                                     256, 256, 256, 256, 256, 256, 256, 196};
+    EXPECT_EQ(growingPieces(leaves), pieces);
+    expectPieces(cells, pieces);
+    EXPECT_EQ(stretchesOf(cells), (std::vector<int>{4, leaves - 4}));
 }
 
-// Built in bulk, a list that grows long takes one chunk for all its other
-// neighbours, past the runs it filled while it was short; a chunk of more
-// than a quarter of a block has a block of its own, a smaller one follows the
-// runs. Later insertions take chunks again as they do edge by edge, the cap
-// at most.
+// The cell that turns a list long goes into its first chunk after copies of
+// the cells that followed the first run, so that a walk from the head reads
+// the first run and the chunk. The first run stays; the old cells keep
+// their ids, and the last of them links on to the new cell.
+TEST(Graph, TurningLongCopiesTheCellsPastTheFirstRun) {
+    Graph g(indexThreshold + 1);
+    for (int v = 1; v < indexThreshold; v++) {
+        g.addEdge(0, v);
+    }
+    const std::vector<const Node*> before = cellsOf(g, 0);
+    expectPieces(before, growingPieces(indexThreshold - 1));
+    g.addEdge(0, indexThreshold);
+    const std::vector<const Node*> after = cellsOf(g, 0);
+    std::vector<int> ids(indexThreshold);
+    std::iota(ids.begin(), ids.end(), 1);
+    EXPECT_EQ(listOf(g, 0), ids);
+    expectPieces(after, {cellsPerRun, indexThreshold - cellsPerRun});
+    for (std::size_t i = 0; i < before.size(); i++) {
+        EXPECT_EQ(after[i] == before[i], i < cellsPerRun) << "cell " << i;
+        EXPECT_EQ(idsFrom(before[i]),
+                  std::vector<int>(ids.begin() + static_cast<std::ptrdiff_t>(i), ids.end()))
+            << "from the old cell " << i;
+    }
+    EXPECT_EQ(before.back()->next, after.back());
+}
+
+// Built in bulk, a list that grows long takes one chunk for all its
+// neighbours past its first run; a chunk of more than a quarter of a block
+// has a block of its own. Later insertions take chunks again as they do edge
+// by edge, the cap at most.
 struct BulkStar {
     int leavesInBulk;
     int leavesAfter;
-    std::vector<int> stretches;  // of the hub's list
+    std::vector<int> pieces;  // of the hub's list
 
     friend std::ostream& operator<<(std::ostream& os, const BulkStar& star) {
         return os << star.leavesInBulk << " leaves in bulk, " << star.leavesAfter << " after";
@@ -281,16 +304,13 @@ TEST_P(BulkStarTest, HubTakesOneChunkForAllItsNeighbours) {
     for (int v = star.leavesInBulk + 1; v <= leaves; v++) {
         g.addEdge(0, v);
     }
-    const std::vector<const Node*> cells = cellsOf(g, 0);
-    EXPECT_EQ(stretchesOf(cells), star.stretches);
-    for (std::size_t i = 0; i < cells.size(); i += cellsPerRun) {
-        ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i;
-    }
+    expectPieces(cellsOf(g, 0), star.pieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Graph, BulkStarTest,
-                         ::testing::Values(BulkStar{10000, 0, {16, 9984}},
-                                           BulkStar{216, 300, {216, 256, 44}}));
+                         ::testing::Values(BulkStar{10000, 0, {4, 9996}},
+                                           BulkStar{216, 300, {4, 212, 256, 44}},
+                                           BulkStar{20, 1, {4, 16, 1}}));
 
 // Cells for ids, linked in order as the cells of a list are; there is room
 // for more, so that cells appended later never move the earlier ones.

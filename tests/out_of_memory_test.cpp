@@ -1,11 +1,12 @@
 // Runs the graph and the search out of memory at each of their allocations in
-// turn: the allocation exception must reach the caller, a graph must stay
-// whole and usable, and nothing taken may be left behind; nor when a line
-// that the search writes throws.
+// turn: the allocation exception must reach the caller, an edge must be taken
+// whole or not at all, a graph must stay usable, and nothing taken may be left
+// behind; nor when a line that the graph or the search writes throws.
 #include "../main.cpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <ios>
@@ -80,24 +81,93 @@ void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
     operator delete(block);
 }
 
+// The array forms reach the ones above by default, but not under
+// AddressSanitizer, which brings its own.
+void* operator new[](std::size_t size) { return operator new(size); }
+
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return operator new(size, alignment);
+}
+
+void operator delete[](void* block) noexcept { operator delete(block); }
+
+void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
+
+void operator delete[](void* block, std::align_val_t) noexcept { operator delete(block); }
+
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    operator delete(block);
+}
+
 namespace {
+
+// Keeps what standard output is given in a string with room made for it
+// beforehand, so that writing takes no allocation of its own, which would
+// be counted and made to fail with the graph's.
+class RoomyCapture {
+public:
+    RoomyCapture() : saved(std::cout.rdbuf(&buffer)) { buffer.text.reserve(1 << 20); }
+
+    RoomyCapture(const RoomyCapture&) = delete;
+    RoomyCapture& operator=(const RoomyCapture&) = delete;
+
+    ~RoomyCapture() { std::cout.rdbuf(saved); }
+
+    std::string takeOutput() {
+        std::string text = buffer.text;
+        buffer.text.clear();
+        return text;
+    }
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        std::string text;
+
+    protected:
+        int_type overflow(int_type c) override {
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                text.push_back(traits_type::to_char_type(c));
+            }
+            return traits_type::not_eof(c);
+        }
+
+        std::streamsize xsputn(const char* chars, std::streamsize count) override {
+            text.append(chars, static_cast<std::size_t>(count));
+            return count;
+        }
+    };
+
+    Buffer buffer;
+    std::streambuf* saved;
+};
 
 using Edge = std::pair<int, int>;
 
-// Enough vertices that the cells take several blocks.
-const int vertexCount = 2 * runsPerBlock;
+// Enough vertices that the cells take several blocks. A low threshold makes
+// far more allocations, an index for nearly every list, and each is made to
+// fail in a build of its own, so there the graph is smaller.
+const int vertexCount = indexThreshold >= 16 ? 2 * runsPerBlock : runsPerBlock / 2;
 
-// A hub joined to every other vertex, and random edges among the rest.
+// Two hubs, one joined to every other vertex and one to every vertex past
+// them both, so that built in bulk each takes a block of its own; then random
+// edges among the rest.
 std::vector<Edge> edgesToFill() {
     std::vector<Edge> edges;
     for (int v = 1; v < vertexCount; v++) {
         edges.emplace_back(0, v);
+        if (v > 1) {
+            edges.emplace_back(v, 1);
+        }
     }
     std::mt19937 rng(7);
     ModelGraph distinct(vertexCount);
-    while (edges.size() < 3 * static_cast<std::size_t>(vertexCount)) {
-        const int va = 1 + static_cast<int>(rng() % (vertexCount - 1));
-        const int vb = 1 + static_cast<int>(rng() % (vertexCount - 1));
+    for (const auto& [va, vb] : edges) {
+        distinct.addEdge(va, vb);
+    }
+    while (edges.size() < 4 * static_cast<std::size_t>(vertexCount)) {
+        const int va = 2 + static_cast<int>(rng() % (vertexCount - 2));
+        const int vb = 2 + static_cast<int>(rng() % (vertexCount - 2));
         if (distinct.addEdge(va, vb).empty()) {
             edges.emplace_back(va, vb);
         }
@@ -111,10 +181,15 @@ void expectListsOf(const Graph& g, const ModelGraph& model) {
     }
 }
 
+bool holds(const Graph& g, int va, int vb) {
+    const std::vector<int> ids = listOf(g, va);
+    return std::find(ids.begin(), ids.end(), vb) != ids.end();
+}
+
 // Checks a graph whose filling stopped at edges[added]: the edges before it
-// are in place, of that one at most the first direction; then the graph takes
-// the rest as if nothing had happened, and refuses every edge again, which an
-// index that lost an id would not.
+// are in place, and that one in both lists or in neither, counted if it is
+// in; then the graph takes the rest as if nothing had happened, and refuses
+// every edge again, which an index that lost an id would not.
 void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t added) {
     ModelGraph model(vertexCount);
     for (std::size_t e = 0; e < added; e++) {
@@ -122,11 +197,14 @@ void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t
     }
     if (added < edges.size()) {
         const auto [va, vb] = edges[added];
-        if (g.degree(va) > static_cast<int>(model.list(va).size())) {
-            model.addAdj(va, vb);
+        ASSERT_EQ(holds(g, va, vb), holds(g, vb, va)) << "half of the edge " << va << ", " << vb;
+        if (holds(g, va, vb)) {
+            model.addEdge(va, vb);
+            added++;
         }
     }
     expectListsOf(g, model);
+    EXPECT_EQ(g.edgeCount(), model.edgeCount());
 
     ConsoleCapture console;
     for (std::size_t e = added; e < edges.size(); e++) {
@@ -141,7 +219,7 @@ void expectWholeThenFinish(Graph& g, const std::vector<Edge>& edges, std::size_t
     }
 }
 
-TEST(OutOfMemory, FillingGraphStaysWholeAndUsable) {
+TEST(OutOfMemory, FillingGraphTakesWholeEdges) {
     const std::vector<Edge> edges = edgesToFill();
     bool failed = true;
     for (long k = 1; failed; k++) {
@@ -166,31 +244,299 @@ TEST(OutOfMemory, FillingGraphStaysWholeAndUsable) {
     }
 }
 
-// Built in bulk, a graph runs out of memory at each of its allocations in
-// turn: its two tables for sorting the edges, its blocks of cells, its array
-// of indexes and its indexes. The exception must come through, and all that
-// was taken must be released, the two tables too.
-TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
-    std::vector<int> edges;
-    ModelGraph model(vertexCount);
-    for (const auto& [va, vb] : edgesToFill()) {
-        edges.insert(edges.end(), {va, vb});
-        model.addEdge(va, vb);
+// A graph made ready for one addEdge(va, vb) in which each list needs memory
+// in one of the ways an insertion can: a list that turns long, a long list
+// whose chunk is full, or a short list that needs a new run, each from a new
+// block; a long list whose index must grow, or a hub built in bulk that has
+// no index yet. make builds the graph the same way each time, and adds its
+// edges to the model too.
+struct Scene {
+    const char* name;
+    Graph* (*make)(ModelGraph& model);
+    int va;
+    int vb;
+
+    friend std::ostream& operator<<(std::ostream& os, const Scene& scene) {
+        return os << scene.name;
     }
-    const int edgeCount = static_cast<int>(edges.size() / 2);
+};
+
+const int sceneVertexCount = 5 * runsPerBlock;
+// The leaves that scenes join their lists to, each to few lists; the fillers
+// come after them.
+const int firstLeaf = 100;
+const int firstFiller = 2 * runsPerBlock;
+
+// Joins v to count leaves, from leaf on; tells the next leaf.
+int joinLeaves(Graph& g, ModelGraph& model, int v, int count, int leaf) {
+    for (int i = 0; i < count; i++, leaf++) {
+        g.addEdge(v, leaf);
+        model.addEdge(v, leaf);
+    }
+    return leaf;
+}
+
+// The length at which a long list's first chunk is full, edge by edge.
+const int fullFirstChunk = cellsPerRun + firstChunkCells;
+// A long list of this many ids has an index with twice as many slots, so
+// the next id makes it grow.
+const int fullIndex = 32;
+
+// A filler vertex's fifth cell takes a run, one line, or, where that cell
+// turns the list long, a first chunk.
+const int fillerLines = cellsPerRun + 1 < indexThreshold ? 1 : firstChunkCells / cellsPerRun;
+
+void takeFillerLines(Graph& g, ModelGraph& model, int filler) {
+    for (int v = 1; v <= cellsPerRun + 1; v++) {
+        g.addAdj(filler, v);
+        model.addAdj(filler, v);
+    }
+}
+
+// Takes lines with filler vertices until the newest block has fewer left
+// than a filler takes, too few for the pieces of the scenes, so that the
+// next one must come from a new block. A filler's piece that does not lie
+// right after the one before begins a new block.
+void fillTheBlock(Graph& g, ModelGraph& model) {
+    int filler = firstFiller;
+    const Node* previous = nullptr;
+    for (;; filler++) {
+        takeFillerLines(g, model, filler);
+        const Node* start = cellsOf(g, filler)[cellsPerRun];
+        if (previous != nullptr && start != previous + fillerLines * cellsPerRun) {
+            break;
+        }
+        previous = start;
+    }
+    for (int taken = fillerLines; taken + fillerLines <= runsPerBlock; taken += fillerLines) {
+        takeFillerLines(g, model, ++filler);
+    }
+}
+
+// A graph whose vertex 1 is a hub of count leaves built in bulk, without an
+// index; the leaves are those after firstLeaf + count.
+Graph* bulkHub(ModelGraph& model, int count) {
+    std::vector<int> edges;
+    for (int leaf = firstLeaf; leaf < firstLeaf + count; leaf++) {
+        edges.insert(edges.end(), {1, leaf});
+        model.addEdge(1, leaf);
+    }
+    return new Graph(sceneVertexCount, count, edges.data());
+}
+
+const Scene scenes[] = {
+    {"turns_long_from_a_new_block_and_an_index_that_grows",
+     [](ModelGraph& model) {
+         auto* g = new Graph(sceneVertexCount);
+         const int leaf = joinLeaves(*g, model, 1, indexThreshold - 1, firstLeaf);
+         joinLeaves(*g, model, 2, fullIndex, leaf);
+         fillTheBlock(*g, model);
+         return g;
+     },
+     1, 2},
+    {"full_chunk_from_a_new_block_and_a_bulk_hub",
+     [](ModelGraph& model) {
+         Graph* g = bulkHub(model, indexThreshold + 5);
+         joinLeaves(*g, model, 2, fullFirstChunk, firstLeaf + indexThreshold + 5);
+         fillTheBlock(*g, model);
+         return g;
+     },
+     2, 1},
+    {"new_run_from_a_new_block_and_a_bulk_hub",
+     [](ModelGraph& model) {
+         Graph* g = bulkHub(model, indexThreshold + 5);
+         joinLeaves(*g, model, 2, cellsPerRun, firstLeaf + indexThreshold + 5);
+         fillTheBlock(*g, model);
+         return g;
+     },
+     1, 2},
+    {"an_index_that_grows_and_a_bulk_hub",
+     [](ModelGraph& model) {
+         Graph* g = bulkHub(model, indexThreshold + 5);
+         joinLeaves(*g, model, 2, fullIndex, firstLeaf + indexThreshold + 5);
+         return g;
+     },
+     2, 1},
+};
+
+class WholeEdgeTest : public ::testing::TestWithParam<Scene> {};
+
+// Each allocation of the one addEdge fails in turn, in a graph made afresh:
+// the edge must then be in both lists or in neither, and counted if it is in,
+// and the graph must agree with the model; then the edge goes in, and the
+// graph takes more edges, refuses every edge again, and gives every list one
+// more cell. Both lists of the scene need memory, so at least two
+// allocations fail.
+TEST_P(WholeEdgeTest, EdgeIsTakenWholeOrNotAtAll) {
+    const Scene& scene = GetParam();
     bool failed = true;
     for (long k = 1; failed; k++) {
         SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
         const long liveBefore = liveAllocations;
+        {
+            ModelGraph model(sceneVertexCount);
+            Graph* g = scene.make(model);
+            failed = runFailingAt(k, [&] { g->addEdge(scene.va, scene.vb); });
+            ASSERT_EQ(holds(*g, scene.va, scene.vb), holds(*g, scene.vb, scene.va))
+                << "half an edge";
+            ASSERT_EQ(holds(*g, scene.va, scene.vb), !failed);
+            if (!failed) {
+                EXPECT_GT(k, 2) << "the scene's lists were meant to need memory";
+                model.addEdge(scene.va, scene.vb);
+            }
+            EXPECT_EQ(g->edgeCount(), model.edgeCount());
+            expectListsOf(*g, model);
+
+            ConsoleCapture console;
+            for (int v : {scene.vb, firstLeaf - 1, firstLeaf - 2}) {
+                g->addEdge(scene.va, v);
+                model.addEdge(scene.va, v);
+                g->addEdge(scene.vb, v);
+                model.addEdge(scene.vb, v);
+            }
+            console.takeOutput();
+            expectListsOf(*g, model);
+            EXPECT_EQ(g->edgeCount(), model.edgeCount());
+            for (int v = 0; v < sceneVertexCount - 1; v++) {
+                for (int w : model.list(v)) {
+                    g->addAdj(v, w);
+                    ASSERT_EQ(console.takeOutput(), model.addAdj(v, w)) << v << ", " << w;
+                }
+                if (!model.list(v).empty()) {
+                    g->addAdj(v, sceneVertexCount - 1);
+                    model.addAdj(v, sceneVertexCount - 1);
+                }
+            }
+            expectListsOf(*g, model);
+            delete g;
+        }
+        EXPECT_EQ(liveAllocations, liveBefore) << "the graph left allocations behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, WholeEdgeTest, ::testing::ValuesIn(scenes),
+                         [](const ::testing::TestParamInfo<Scene>& scene) {
+                             return std::string(scene.param.name);
+                         });
+
+// Built in bulk, a graph runs out of memory at each of its allocations in
+// turn: its tables for sorting the edges, its arrays by vertex and its blocks
+// of cells, two of them each a hub's own. The exception must come through,
+// nothing must be written, and all that was taken must be released, the
+// tables too.
+TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
+    std::vector<int> edges;
+    ModelGraph model(vertexCount);
+    std::string lines;
+    for (const auto& [va, vb] : edgesToFill()) {
+        edges.insert(edges.end(), {va, vb});
+        lines += model.addEdge(va, vb);
+    }
+    edges.insert(edges.end(), {1, 0, 3, 3});
+    lines += model.addEdge(1, 0) + model.addEdge(3, 3);
+    const int edgeCount = static_cast<int>(edges.size() / 2);
+    bool failed = true;
+    for (long k = 1; failed; k++) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+        RoomyCapture console;
+        const long liveBefore = liveAllocations;
         Graph* g = nullptr;
         failed = runFailingAt(k, [&] { g = new Graph(vertexCount, edgeCount, edges.data()); });
         EXPECT_EQ(failed, g == nullptr);
+        EXPECT_EQ(console.takeOutput(), failed ? "" : lines);
         if (g != nullptr) {
             expectListsOf(*g, model);
             EXPECT_EQ(g->edgeCount(), model.edgeCount());
             delete g;
         }
         EXPECT_EQ(liveAllocations, liveBefore) << "the bulk build left allocations behind";
+    }
+}
+
+// The blocks that a bulk build of these rows takes, one row after another:
+// a row of more than cellsPerRun distinct neighbours takes runs, or, if it
+// is long, one chunk, and a piece of more than a quarter of a block takes a
+// block of its own; a long row's record takes a line of the records' blocks.
+int blocksForRows(const std::vector<int>& distinctPerRow) {
+    int blocks = 0;
+    int linesLeft = 0;
+    int longRows = 0;
+    for (int distinct : distinctPerRow) {
+        if (distinct <= cellsPerRun) {
+            continue;
+        }
+        longRows += distinct >= indexThreshold ? 1 : 0;
+        const int lines = inWholeRuns(distinct - cellsPerRun) / cellsPerRun;
+        if (lines > runsPerBlock / 4) {
+            blocks++;
+        } else if (lines > linesLeft) {
+            blocks++;
+            linesLeft = runsPerBlock - lines;
+        } else {
+            linesLeft -= lines;
+        }
+    }
+    return blocks + (longRows + runsPerBlock - 1) / runsPerBlock;
+}
+
+struct BulkGraph {
+    const char* name;
+    int vertexCount;
+    std::vector<int> edges;
+};
+
+// The complete graph on count vertices, each edge twice, once either way.
+BulkGraph completeGraph(int count) {
+    BulkGraph graph{"complete", count, {}};
+    for (int va = 0; va < count; va++) {
+        for (int vb = 0; vb < count; vb++) {
+            if (va != vb) {
+                graph.edges.insert(graph.edges.end(), {va, vb});
+            }
+        }
+    }
+    return graph;
+}
+
+// A star whose hub has rows of every length from short to a block of its own.
+BulkGraph star(int leaves) {
+    BulkGraph graph{"star", leaves + 1, {}};
+    for (int leaf = 1; leaf <= leaves; leaf++) {
+        graph.edges.insert(graph.edges.end(), {0, leaf});
+    }
+    return graph;
+}
+
+// Built in bulk, a graph holds its arrays by vertex and its blocks of cells,
+// each block two allocations, and nothing else: no list makes an index while
+// it is filled, as no list needs one to be looked into, and a long row takes
+// one chunk.
+TEST(Memory, BulkBuildHoldsItsBlocksAndNoIndex) {
+    std::vector<BulkGraph> graphs = {completeGraph(64)};
+    for (int leaves : {indexThreshold + 4, 2 * indexThreshold, 1100}) {
+        graphs.push_back(star(leaves));
+    }
+    for (const BulkGraph& graph : graphs) {
+        SCOPED_TRACE(std::string(graph.name) + " of " + std::to_string(graph.vertexCount));
+        ModelGraph model(graph.vertexCount);
+        for (std::size_t k = 0; k < graph.edges.size(); k += 2) {
+            model.addEdge(graph.edges[k], graph.edges[k + 1]);
+        }
+        std::vector<int> distinctPerRow;
+        for (int v = 0; v < graph.vertexCount; v++) {
+            distinctPerRow.push_back(static_cast<int>(model.list(v).size()));
+        }
+        const long arrays = [&] {
+            const long start = liveAllocations;
+            const Graph empty(graph.vertexCount);
+            return liveAllocations - start;
+        }();
+        RoomyCapture console;
+        const long before = liveAllocations;
+        const Graph g(graph.vertexCount, static_cast<int>(graph.edges.size() / 2),
+                      graph.edges.data());
+        EXPECT_EQ(liveAllocations - before, arrays + 2 * blocksForRows(distinctPerRow));
+        expectListsOf(g, model);
     }
 }
 
@@ -219,26 +565,61 @@ TEST(OutOfMemory, SearchReleasesItsTables) {
     }
 }
 
-// A stream buffer on which every write fails.
-class FailingBuffer : public std::streambuf {};
+// Standard output on a stream buffer on which every write fails, and asked
+// to throw when one does, as a caller may ask it; restored when it goes.
+class ThrowingOutput {
+public:
+    ThrowingOutput() : saved(std::cout.rdbuf(&failing)) { std::cout.exceptions(std::ios::badbit); }
 
-// A caller may ask standard output to throw when a write fails. A search
-// over a larger graph than its own writes a line for a vertex it cannot
-// hold, which then throws: its frames must be released all the same.
+    ThrowingOutput(const ThrowingOutput&) = delete;
+    ThrowingOutput& operator=(const ThrowingOutput&) = delete;
+
+    ~ThrowingOutput() {
+        std::cout.exceptions(std::ios::goodbit);
+        std::cout.rdbuf(saved);
+        std::cout.clear();
+    }
+
+private:
+    class FailingBuffer : public std::streambuf {};
+
+    FailingBuffer failing;
+    std::streambuf* saved;
+};
+
+// A search over a larger graph than its own writes a line for a vertex it
+// cannot hold, which then throws: its frames must be released all the same.
 TEST(Leaks, SearchReleasesItsFramesWhenALineThrows) {
     Graph g(9);
     Paths p(&g, 0);
     Graph larger(12);
     larger.addEdge(0, 11);
     const long liveBefore = liveAllocations;
-    FailingBuffer failing;
-    std::streambuf* const saved = std::cout.rdbuf(&failing);
-    std::cout.exceptions(std::ios::badbit);
-    EXPECT_THROW(p.dfs(&larger, 0), std::ios_base::failure);
-    std::cout.exceptions(std::ios::goodbit);
-    std::cout.rdbuf(saved);
-    std::cout.clear();
+    {
+        const ThrowingOutput throwing;
+        EXPECT_THROW(p.dfs(&larger, 0), std::ios_base::failure);
+    }
     EXPECT_EQ(liveAllocations, liveBefore) << "the search left its frames behind";
+}
+
+// An edge half there already is completed, and the line for the half that
+// was there then throws: the edge is in both lists, and counted.
+TEST(ThrowingLine, EdgeIsCountedOnceBothListsHoldIt) {
+    Graph g(9);
+    g.addAdj(1, 0);
+    {
+        const ThrowingOutput throwing;
+        EXPECT_THROW(g.addEdge(0, 1), std::ios_base::failure);
+    }
+    EXPECT_EQ(listOf(g, 0), std::vector<int>{1});
+    EXPECT_EQ(listOf(g, 1), std::vector<int>{0});
+    EXPECT_EQ(g.edgeCount(), 1);
+    ConsoleCapture console;
+    g.addEdge(0, 1);
+    EXPECT_EQ(g.edgeCount(), 1);
+    EXPECT_EQ(console.takeOutput(),
+              "addAdj(): duplicate adjacency 1 already exists for 0. Ignorning add for 1\n"
+              "addAdj(): duplicate adjacency 0 already exists for 1. Ignorning add for 0\n");
 }
 
 }  // namespace

@@ -85,6 +85,27 @@ INSTANTIATE_TEST_SUITE_P(Prompt, ExhaustedTest,
                                            Exhausted{"-2147483649", 1},
                                            Exhausted{"x\n99999999999", 2}));
 
+// A caller's own read that failed on a token leaves the stream failed and
+// the token unread: the prompt passes over that token as over any other that
+// is not an int. A stream that failed at its end has nothing left to read.
+TEST(Prompt, GoesOnAfterTheCallersFailedRead) {
+    ConsoleCapture console("abc\n5\n");
+    int number = 0;
+    ASSERT_FALSE(std::cin >> number);
+    EXPECT_EQ(getIntegerInput(), 5);
+    EXPECT_EQ(console.takeOutput(), retry);
+    EXPECT_EQ(console.unreadInput(), "\n");
+}
+
+TEST(Prompt, ThrowsAfterTheCallersReadFailedAtTheEnd) {
+    ConsoleCapture console(" \n ");
+    int number = 0;
+    ASSERT_FALSE(std::cin >> number);
+    ASSERT_TRUE(std::cin.eof());
+    EXPECT_THROW(getIntegerInput(), std::runtime_error);
+    EXPECT_EQ(console.takeOutput(), "");
+}
+
 TEST(Prompt, ThrowsOnABrokenStream) {
     ConsoleCapture console;
     std::cin.rdbuf(nullptr);
