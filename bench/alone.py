@@ -28,18 +28,29 @@ import tempfile
 PAIRS = [
     ("BM_Build<Graph>", "BM_Build<VecGraph>", "time"),
     ("BM_Build<Graph>", "BM_Build<SetGraph>", "time"),
+    ("BM_Build<Graph>", "BM_Build<LemonList>", "time"),
+    ("BM_Build<Graph>", "BM_Build<LemonSmart>", "time"),
     ("BM_Build<BulkGraph>", "BM_Build<VecGraph>", "time"),
     ("BM_Build<BulkGraph>", "BM_Build<CsrGraph>", "time"),
+    ("BM_Build<BulkGraph>", "BM_Build<IgraphGraph>", "time"),
     ("BM_SearchKelvoq<Graph>", "BM_SearchBoost<VecGraph>", "time"),
     ("BM_SearchKelvoq<BulkGraph>", "BM_SearchBoost<VecGraph>", "time"),
     ("BM_SearchKelvoq<Graph>", "BM_SearchBoost<CsrGraph>", "time"),
     ("BM_SearchKelvoq<BulkGraph>", "BM_SearchBoost<CsrGraph>", "time"),
+    ("BM_SearchKelvoq<Graph>", "BM_SearchLemon<LemonList>", "time"),
+    ("BM_SearchKelvoq<Graph>", "BM_SearchLemon<LemonSmart>", "time"),
+    ("BM_SearchKelvoq<Graph>", "BM_SearchIgraph", "time"),
+    ("BM_SearchKelvoq<BulkGraph>", "BM_SearchIgraph", "time"),
     ("BM_Release<Graph>", "BM_Release<VecGraph>", "time"),
     ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "held_MiB"),
     ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "peak_MiB"),
     ("BM_Memory<Graph>", "BM_Memory<SetGraph>", "peak_MiB"),
+    ("BM_Memory<Graph>", "BM_Memory<LemonList>", "held_MiB"),
+    ("BM_Memory<Graph>", "BM_Memory<LemonSmart>", "held_MiB"),
+    ("BM_Memory<Graph>", "BM_Memory<IgraphGraph>", "malloc_held_MiB"),
     ("BM_Memory<BulkGraph>", "BM_Memory<VecGraph>", "held_MiB"),
     ("BM_Memory<BulkGraph>", "BM_Memory<CsrGraph>", "peak_MiB"),
+    ("BM_Memory<BulkGraph>", "BM_Memory<IgraphGraph>", "malloc_held_MiB"),
 ]
 
 
@@ -71,7 +82,7 @@ def run_case(binary, name, extra):
         result = json.load(open(out.name))["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[result["time_unit"]]
     figures = {"time": result["real_time"] * scale}
-    for counter in ("peak_MiB", "held_MiB"):
+    for counter in ("peak_MiB", "held_MiB", "malloc_held_MiB"):
         if counter in result:
             figures[counter] = result[counter]
     return figures

@@ -1,12 +1,16 @@
 // Times building and searching large graphs with the program's Graph and
-// Paths, side by side with Boost.Graph on the same edge lists, and measures
-// the memory each holds.
+// Paths, side by side with Boost.Graph, LEMON and igraph on the same edge
+// lists, and measures the memory each holds.
 #include "../main.cpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/depth_first_search.hpp>
+#include <igraph/igraph.h>
+#include <lemon/dfs.h>
+#include <lemon/list_graph.h>
+#include <lemon/smart_graph.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +37,9 @@ struct EdgeList {
     int vertexCount = 0;
     int root = 0;  // where the searches start
     std::vector<Edge> edges;
-    std::vector<int> flat;       // edges[k] at flat[2k] and flat[2k + 1]
-    std::vector<Edge> bothWays;  // every edge as two directed ones
+    std::vector<int> flat;               // edges[k] at flat[2k] and flat[2k + 1]
+    std::vector<Edge> bothWays;          // every edge as two directed ones
+    std::vector<igraph_integer_t> wide;  // flat in igraph's integers
 };
 
 // Each case is named by its vertex count and its shape.
@@ -190,6 +195,7 @@ const EdgeList& edgeList(Shape shape, int vertexCount) {
         list.flat.insert(list.flat.end(), {a, b});
         list.bothWays.insert(list.bothWays.end(), {{a, b}, {b, a}});
     }
+    list.wide.assign(list.flat.begin(), list.flat.end());
     return list;
 }
 
@@ -210,6 +216,50 @@ public:
     explicit CsrGraph(const EdgeList& list)
         : compressed_sparse_row_graph(boost::edges_are_unsorted_multi_pass, list.bothWays.begin(),
                                       list.bothWays.end(), list.vertexCount) {}
+};
+
+// A LEMON graph, ListGraph or SmartGraph, with room made for its nodes and
+// edges, as a user who knows the sizes would, its nodes added, then its
+// edges one by one with addEdge.
+template <typename Lemon> class LemonGraph : public Lemon {
+public:
+    explicit LemonGraph(const EdgeList& list) {
+        this->reserveNode(list.vertexCount);
+        this->reserveEdge(static_cast<int>(list.edges.size()));
+        for (int v = 0; v < list.vertexCount; v++) {
+            this->addNode();
+        }
+        for (const auto& [a, b] : list.edges) {
+            this->addEdge(this->nodeFromId(a), this->nodeFromId(b));
+        }
+    }
+};
+using LemonList = LemonGraph<lemon::ListGraph>;
+using LemonSmart = LemonGraph<lemon::SmartGraph>;
+
+// igraph's graph, made by igraph_create from the whole edge array, in its own
+// integers, which are made before the clock starts.
+class IgraphGraph {
+public:
+    explicit IgraphGraph(const EdgeList& list) {
+        igraph_vector_int_t edges;
+        igraph_vector_int_view(&edges, list.wide.data(),
+                               static_cast<igraph_integer_t>(list.wide.size()));
+        if (igraph_create(&graph, &edges, list.vertexCount, IGRAPH_UNDIRECTED) != IGRAPH_SUCCESS) {
+            std::fprintf(stderr, "igraph_create failed\n");
+            std::abort();
+        }
+    }
+
+    IgraphGraph(const IgraphGraph&) = delete;
+    IgraphGraph& operator=(const IgraphGraph&) = delete;
+
+    ~IgraphGraph() { igraph_destroy(&graph); }
+
+    const igraph_t* get() const { return &graph; }
+
+private:
+    igraph_t graph{};
 };
 
 void fill(Graph& g, const EdgeList& list) {
@@ -385,8 +435,65 @@ template <typename BoostGraph> void BM_SearchBoost(benchmark::State& state) {
     setWork(state, list);
 }
 
+// LEMON's Dfs from the root, its maps included.
+template <typename Lemon> void BM_SearchLemon(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    const Lemon* g = build<Lemon>(list);
+    {
+        lemon::Dfs<Lemon> dfs(*g);
+        dfs.run(g->nodeFromId(list.root));
+        checkReach(list, [&](int v) { return dfs.reached(g->nodeFromId(v)); });
+    }
+    for (auto _ : state) {
+        lemon::Dfs<Lemon> dfs(*g);
+        dfs.run(g->nodeFromId(list.root));
+        benchmark::DoNotOptimize(dfs.reached(g->nodeFromId(list.vertexCount - 1)));
+    }
+    delete g;
+    setWork(state, list);
+}
+
+// igraph_dfs from the root, asked for each vertex's parent, which it gives
+// as -2 for a vertex it did not reach; the table is made and released with
+// each search, as Paths's are.
+class IgraphSearch {
+public:
+    IgraphSearch(const IgraphGraph& g, int root) {
+        igraph_vector_int_init(&parents, 0);
+        igraph_dfs(g.get(), root, IGRAPH_ALL, false, nullptr, nullptr, &parents, nullptr, nullptr,
+                   nullptr, nullptr);
+    }
+
+    IgraphSearch(const IgraphSearch&) = delete;
+    IgraphSearch& operator=(const IgraphSearch&) = delete;
+
+    ~IgraphSearch() { igraph_vector_int_destroy(&parents); }
+
+    bool reached(int v) const { return VECTOR(parents)[v] != -2; }
+
+private:
+    igraph_vector_int_t parents{};
+};
+
+void BM_SearchIgraph(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    const IgraphGraph* g = build<IgraphGraph>(list);
+    {
+        const IgraphSearch search(*g, list.root);
+        checkReach(list, [&search](int v) { return search.reached(v); });
+    }
+    for (auto _ : state) {
+        const IgraphSearch search(*g, list.root);
+        benchmark::DoNotOptimize(search.reached(list.vertexCount - 1));
+    }
+    delete g;
+    setWork(state, list);
+}
+
 // Memory: the most heap held at once while the graph is built, and what the
-// finished graph holds. A graph of the same edges is built and released
+// finished graph holds, counted through operator new; and what it holds
+// counted by malloc itself, which is the only count of igraph's, as it
+// allocates with malloc. A graph of the same edges is built and released
 // first, as a program that builds graphs would have done, so that the heap
 // is in use.
 template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
@@ -394,12 +501,15 @@ template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
     const QuietConsole quiet;
     for (auto _ : state) {
         delete build<AnyGraph>(list);
+        const std::size_t mallocBefore = heapCount::mallocInUse();
         heapCount::start();
         AnyGraph* g = build<AnyGraph>(list);
         heapCount::stop();
         const double mebibyte = 1 << 20;
         state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / mebibyte;
         state.counters["held_MiB"] = static_cast<double>(heapCount::heldBytes()) / mebibyte;
+        state.counters["malloc_held_MiB"] =
+            static_cast<double>(heapCount::mallocInUse() - mallocBefore) / mebibyte;
         delete g;
     }
 }
@@ -469,6 +579,21 @@ void skewedAndGridMemory(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+// LEMON's two graphs and igraph's, built and searched on a shape's graphs.
+#define PEER_CASES(shape)                                                                          \
+    BENCHMARK_TEMPLATE(BM_Build, LemonList)->Apply(shape);                                         \
+    BENCHMARK_TEMPLATE(BM_Build, LemonSmart)->Apply(shape);                                        \
+    BENCHMARK_TEMPLATE(BM_Build, IgraphGraph)->Apply(shape);                                       \
+    BENCHMARK_TEMPLATE(BM_SearchLemon, LemonList)->Apply(shape);                                   \
+    BENCHMARK_TEMPLATE(BM_SearchLemon, LemonSmart)->Apply(shape);                                  \
+    BENCHMARK(BM_SearchIgraph)->Apply(shape)
+
+// Their memory.
+#define PEER_MEMORY(cases)                                                                         \
+    BENCHMARK_TEMPLATE(BM_Memory, LemonList)->Apply(cases);                                        \
+    BENCHMARK_TEMPLATE(BM_Memory, LemonSmart)->Apply(cases);                                       \
+    BENCHMARK_TEMPLATE(BM_Memory, IgraphGraph)->Apply(cases)
+
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(randomGraphs);
@@ -478,16 +603,21 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(randomGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(randomGraphs);
+PEER_CASES(randomGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(longPath);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(longPath);
+PEER_CASES(longPath);
 BENCHMARK_TEMPLATE(BM_Release, Graph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Release, VecGraph)->Apply(randomGraphs)->Iterations(1);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, VecGraph)->Apply(stars);
 BENCHMARK_TEMPLATE(BM_Build, SetGraph)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, LemonList)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, LemonSmart)->Apply(stars);
+BENCHMARK_TEMPLATE(BM_Build, IgraphGraph)->Apply(largestStar);
 BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(largestStar);
 BENCHMARK_TEMPLATE(BM_Build, CsrGraph)->Apply(largestStar);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(kroneckerGraphs);
@@ -498,6 +628,7 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(kroneckerGraphs);
+PEER_CASES(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(drawnKroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(drawnKroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(grid);
@@ -508,14 +639,17 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, Graph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(grid);
+PEER_CASES(grid);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, SetGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, CsrGraph)->Apply(memoryCases);
+PEER_MEMORY(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(skewedAndGridMemory);
 BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(skewedAndGridMemory);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(skewedAndGridMemory);
 BENCHMARK_TEMPLATE(BM_Memory, CsrGraph)->Apply(skewedAndGridMemory);
+PEER_MEMORY(skewedAndGridMemory);
 
 BENCHMARK_MAIN();

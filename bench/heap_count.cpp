@@ -45,6 +45,11 @@ std::size_t heapCount::peakBytes() { return peak; }
 
 std::size_t heapCount::heldBytes() { return held; }
 
+std::size_t heapCount::mallocInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
 
 void* operator new(std::size_t size, std::align_val_t alignment) {

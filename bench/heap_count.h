@@ -12,5 +12,7 @@ void stop();
 std::size_t peakBytes();
 // What was held at stop, of what was taken since start.
 std::size_t heldBytes();
+// What malloc counts in use now, in its chunks, however it was asked for.
+std::size_t mallocInUse();
 
 }  // namespace heapCount
