@@ -581,14 +581,14 @@ public:
     // from its length alone; the cell that turns the list long takes room for
     // the list's record and a chunk.
     KELVOQ_ALWAYS_INLINE void reserve(Insertion& insertion) {
-        const int length = insertion.tail.length;
+        const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
             insertion.place = insertion.list->reserve(cells);
-        } else if (length + 1 == indexThreshold) {
+        } else if (cellCount + 1 == indexThreshold) {
             reserveLong(insertion, firstChunkCells);
-        } else if (length == 0) {
+        } else if (cellCount == 0) {
             insertion.place = firstRun(insertion.v);
-        } else if (length % cellsPerRun != 0) {
+        } else if (cellCount % cellsPerRun != 0) {
             insertion.place = insertion.tail.last + 1;
         } else {
             insertion.place = cells.take(cellsPerRun);
