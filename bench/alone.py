@@ -105,6 +105,8 @@ def main():
     parser.add_argument("--before", metavar="BINARY",
                         help="a graph_bench from before a change, whose program cases run "
                         "beside the first's")
+    parser.add_argument("--save", metavar="FILE",
+                        help="also write every round's figures of every case to FILE, as JSON")
     args = parser.parse_args()
 
     cases = list_cases(args.binary, args.filter)
@@ -133,6 +135,11 @@ def main():
                       flush=True)
                 results[(build, name)].append(run_case(builds[build], name, args.benchmark_arg))
 
+    if args.save:
+        with open(args.save, "w") as out:
+            json.dump([{"build": build, "case": name, "rounds": figures}
+                       for (build, name), figures in results.items()], out, indent=1)
+
     environment = os.environ.get("GLIBC_TUNABLES")
     print("%d rounds, each case in a process of its own%s" %
           (args.rounds, ", GLIBC_TUNABLES=" + environment if environment else ""))
@@ -152,7 +159,8 @@ def main():
             other = results[("after", by_family[(theirs, graph)])]
             for build in builds:
                 mine = results.get((build, by_family[(ours, graph)]))
-                if mine:
+                # A build from before a counter came in has no such figure.
+                if mine and figure in mine[0] and figure in other[0]:
                     ratios = [a[figure] / b[figure] for a, b in zip(mine, other)]
                     print("%s | %s | %s | %s | %s | %s" % (ours, theirs, graph, figure, build,
                                                            spread(ratios)))
@@ -162,7 +170,7 @@ def main():
         for build, name in results:
             if build == "before":
                 before, after = results[("before", name)], results[("after", name)]
-                for figure in before[0]:
+                for figure in set(before[0]) & set(after[0]):
                     ratios = [a[figure] / b[figure] for a, b in zip(after, before)]
                     print("%s | %s | %s" % (name, figure, spread(ratios)))
 
