@@ -39,14 +39,18 @@ inline void endOutOfBounds(int vertexCount) {
     std::cout << "is out of bounds 0, " << vertexCount - 1 << ". Abort." << std::endl;
 }
 
-// Whether vid is valid; if it is not, writes the line that rejects it,
-// under the operation's prefix.
+// Writes the line by which an operation rejects vid, under its prefix.
+inline void writeOutOfRange(const char* prefix, int vid, int vertexCount) {
+    std::cout << prefix << vid;
+    endOutOfBounds(vertexCount);
+}
+
+// Whether vid is valid; if it is not, writes the line that rejects it.
 inline bool acceptsVertex(const char* prefix, int vid, int vertexCount) {
     if (isValidVertex(vid, vertexCount)) {
         return true;
     }
-    std::cout << prefix << vid;
-    endOutOfBounds(vertexCount);
+    writeOutOfRange(prefix, vid, vertexCount);
     return false;
 }
 
@@ -206,8 +210,9 @@ static_assert(chunkCapCells >= firstChunkCells && chunkCapCells % cellsPerRun ==
 
 // The ids of one long list in an open-addressing hash set that is never more
 // than half full, so that refusing a duplicate costs the same however long
-// the list is. It is made when the list is first looked into, so that a list
-// filled in bulk and then only read never needs one.
+// the list is. It is made when the list is first looked into for an
+// insertion, so that a list filled in bulk and then only read never needs
+// one.
 class NeighbourIndex {
 private:
     static constexpr int emptySlot = -1;
@@ -249,6 +254,22 @@ private:
 
     static Group* emptyGroups(int bits) {
         return new Group[(std::size_t{1} << bits) / slotsPerGroup];
+    }
+
+    // Moves the ids into a table of 1 << bits slots.
+    void grow(int bits) {
+        Group* const older = groups;
+        const std::size_t olderGroups = slotCount() / slotsPerGroup;
+        groups = emptyGroups(bits);
+        capacityBits = bits;
+        for (std::size_t group = 0; group < olderGroups; group++) {
+            for (int id : older[group].slots) {
+                if (id != emptySlot) {
+                    insert(id);
+                }
+            }
+        }
+        delete[] older;
     }
 
 public:
@@ -307,22 +328,6 @@ public:
         if (2 * static_cast<std::size_t>(count) > slotCount()) {
             grow(bitsToHold(count, capacityBits));
         }
-    }
-
-    // Moves the ids into a table of 1 << bits slots.
-    void grow(int bits) {
-        Group* const older = groups;
-        const std::size_t olderGroups = slotCount() / slotsPerGroup;
-        groups = emptyGroups(bits);
-        capacityBits = bits;
-        for (std::size_t group = 0; group < olderGroups; group++) {
-            for (int id : older[group].slots) {
-                if (id != emptySlot) {
-                    insert(id);
-                }
-            }
-        }
-        delete[] older;
     }
 
     // Adds id, which it must not hold, into the room reserved.
@@ -1011,7 +1016,10 @@ public:
     // search was built for can lead to a vertex it cannot hold; that vertex
     // gets the line that a recursive step would give it.
     void dfs(const Graph* g, int vid) {
-        if (!acceptsVertex("dfs(): vertex ", vid, N)) {
+        // The test stands here in full so that the static analyser, which
+        // does not follow calls this deep, sees that the tables below hold vid.
+        if (!isValidVertex(vid, N)) {
+            writeOutOfRange("dfs(): vertex ", vid, N);
             return;
         }
         FrameStack stack(N);

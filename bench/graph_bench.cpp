@@ -245,7 +245,7 @@ public:
         igraph_vector_int_t edges;
         igraph_vector_int_view(&edges, list.wide.data(),
                                static_cast<igraph_integer_t>(list.wide.size()));
-        if (igraph_create(&graph, &edges, list.vertexCount, IGRAPH_UNDIRECTED) != IGRAPH_SUCCESS) {
+        if (igraph_create(&graph, &edges, list.vertexCount, /*directed=*/false) != IGRAPH_SUCCESS) {
             std::fprintf(stderr, "igraph_create failed\n");
             std::abort();
         }

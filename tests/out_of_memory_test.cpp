@@ -303,7 +303,8 @@ void fillTheBlock(Graph& g, ModelGraph& model) {
     for (;; filler++) {
         takeFillerLines(g, model, filler);
         const Node* start = cellsOf(g, filler)[cellsPerRun];
-        if (previous != nullptr && start != previous + fillerLines * cellsPerRun) {
+        if (previous != nullptr &&
+            start != previous + static_cast<std::ptrdiff_t>(fillerLines) * cellsPerRun) {
             break;
         }
         previous = start;
@@ -523,6 +524,7 @@ TEST(Memory, BulkBuildHoldsItsBlocksAndNoIndex) {
             model.addEdge(graph.edges[k], graph.edges[k + 1]);
         }
         std::vector<int> distinctPerRow;
+        distinctPerRow.reserve(static_cast<std::size_t>(graph.vertexCount));
         for (int v = 0; v < graph.vertexCount; v++) {
             distinctPerRow.push_back(static_cast<int>(model.list(v).size()));
         }
@@ -535,7 +537,7 @@ TEST(Memory, BulkBuildHoldsItsBlocksAndNoIndex) {
         const long before = liveAllocations;
         const Graph g(graph.vertexCount, static_cast<int>(graph.edges.size() / 2),
                       graph.edges.data());
-        EXPECT_EQ(liveAllocations - before, arrays + 2 * blocksForRows(distinctPerRow));
+        EXPECT_EQ(liveAllocations - before, arrays + 2L * blocksForRows(distinctPerRow));
         expectListsOf(g, model);
     }
 }
