@@ -9,14 +9,17 @@
 #include <stdexcept>
 #include <utility>
 
-// GCC and Clang can be asked to inline a function and to fetch memory ahead
-// of its use; another compiler builds the program without either.
+// Two hints for the insertion's hot path, given only to GCC and Clang; another
+// compiler builds the program without them. Without the first, the compiler
+// calls an insertion's steps out of line once they grow, and a call between
+// addEdge's two lookups keeps their cache misses from overlapping.
 #if defined(__GNUC__)
 #define KELVOQ_ALWAYS_INLINE [[gnu::always_inline]]
 #else
 #define KELVOQ_ALWAYS_INLINE
 #endif
 
+// Asks for the cache line at address ahead of its use.
 inline void prefetch(const void* address) {
 #if defined(__GNUC__)
     __builtin_prefetch(address);
@@ -33,33 +36,19 @@ inline bool takesPair(int va, int vb, int vertexCount) {
     return isValidVertex(va, vertexCount) && isValidVertex(vb, vertexCount) && va != vb;
 }
 
-// Ends the line by which an operation rejects a vertex out of range; the
-// caller has already written its own prefix and the offending values.
-inline void endOutOfBounds(int vertexCount) {
-    std::cout << "is out of bounds 0, " << vertexCount - 1 << ". Abort." << std::endl;
+// Writes the line by which an operation rejects vid as out of range: its
+// prefix, vid, then the range, with no blank before "is".
+inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
+    std::cout << prefix << vid << "is out of bounds 0, " << vertexCount - 1 << ". Abort."
+              << std::endl;
 }
 
-// Writes the line by which an operation rejects vid, under its prefix.
-inline void writeOutOfRange(const char* prefix, int vid, int vertexCount) {
-    std::cout << prefix << vid;
-    endOutOfBounds(vertexCount);
-}
-
-// Whether vid is valid; if it is not, writes the line that rejects it.
-inline bool acceptsVertex(const char* prefix, int vid, int vertexCount) {
-    if (isValidVertex(vid, vertexCount)) {
-        return true;
-    }
-    writeOutOfRange(prefix, vid, vertexCount);
-    return false;
-}
-
-// Writes why addEdge or addAdj does not take va, vb: out of range first,
-// then a loop.
+// Writes why addEdge or addAdj refuses va, vb: out of range before a loop. A
+// pair out of range gets the line of vb alone, with va and ", " before it.
 inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
     if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
-        std::cout << prefix << va << ", " << vb;
-        endOutOfBounds(vertexCount);
+        std::cout << prefix << va << ", ";
+        writeOutOfBounds("", vb, vertexCount);
     } else {
         std::cout << prefix << vb << ", " << vb << "is a self-referencing loop. Abort."
                   << std::endl;
@@ -70,6 +59,12 @@ inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
 inline void writeDuplicate(int va, int vb) {
     std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
               << ". Ignorning add for " << vb << std::endl;
+}
+
+// An edge count one edge larger. It stays at the largest int rather than
+// overflow: a count is an int, and a graph can hold more edges than that.
+inline int countedOnce(int edgeCount) {
+    return edgeCount < std::numeric_limits<int>::max() ? edgeCount + 1 : edgeCount;
 }
 
 // One cell of an adjacency list.
@@ -108,14 +103,14 @@ public:
 // Runs and chunks are carved from large blocks, released one block at a time.
 constexpr int cacheLineBytes = 64;
 constexpr int cellsPerRun = cacheLineBytes / static_cast<int>(sizeof(Node));
-// How many runs, lines of cells, a block holds: see bench/README.md for how
-// it was chosen.
-constexpr int runsPerBlock = 1024;
+// How many lines a block holds, and the most that a piece may take of a
+// block it shares: a larger piece gets a block of its own, so that it never
+// leaves much of a block unused. bench/README.md says how they were chosen.
+constexpr int linesPerBlock = 1024;
+constexpr int largestSharedLines = linesPerBlock / 4;
 
-// The number of whole runs that hold cellCount cells, in cells.
-constexpr int inWholeRuns(int cellCount) {
-    return (cellCount + cellsPerRun - 1) / cellsPerRun * cellsPerRun;
-}
+// How many lines, runs of cells, hold cellCount cells.
+constexpr int linesFor(int cellCount) { return (cellCount + cellsPerRun - 1) / cellsPerRun; }
 
 // One cache line of room. Only its size and alignment are used: cells, and
 // a long list's record, are placed in it.
@@ -124,8 +119,8 @@ struct alignas(cacheLineBytes) Line {
     unsigned char bytes[cacheLineBytes];
 };
 
-// An arena of cache lines: hands out pieces of whole lines side by side,
-// carved from large blocks, and releases them all at once; nothing placed in
+// An arena of cache lines: hands out pieces of whole lines, side by side
+// while a block has room, and releases them all at once; nothing placed in
 // it moves or goes before.
 class LineStore {
 private:
@@ -136,10 +131,6 @@ private:
         Block(int lineCount, Block* olderBlock)
             : lines(static_cast<std::size_t>(lineCount)), older(olderBlock) {}
     };
-
-    // A piece larger than this gets a block of its own, so that it never
-    // leaves much of a block unused.
-    static constexpr int largestSharedLines = runsPerBlock / 4;
 
     Block* newest;   // that pieces are carved from
     int linesTaken;  // of newest
@@ -166,17 +157,16 @@ public:
         release(large);
     }
 
-    // Room for cellCount cells, in whole lines. What is left of a block too
-    // small for them stays unused, and so does a piece taken for an insertion
-    // that did not happen.
-    void* take(int cellCount) {
-        const int lineCount = inWholeRuns(cellCount) / cellsPerRun;
+    // lineCount lines side by side. What is left of a block too small for
+    // them stays unused, and so do lines taken for an insertion that did not
+    // happen.
+    void* take(int lineCount) {
         if (lineCount > largestSharedLines) {
             large = new Block(lineCount, large);
             return &large->lines[0];
         }
-        if (newest == nullptr || linesTaken + lineCount > runsPerBlock) {
-            newest = new Block(runsPerBlock, newest);
+        if (newest == nullptr || linesTaken + lineCount > linesPerBlock) {
+            newest = new Block(linesPerBlock, newest);
             linesTaken = 0;
         }
         void* piece = &newest->lines[linesTaken];
@@ -204,22 +194,39 @@ static_assert(indexThreshold > cellsPerRun, "a list turns long past its first ru
 #define KELVOQ_CHUNK_CAP 256
 #endif
 constexpr int chunkCapCells = KELVOQ_CHUNK_CAP;
-constexpr int firstChunkCells = inWholeRuns(indexThreshold);
+constexpr int firstChunkCells = linesFor(indexThreshold) * cellsPerRun;
 static_assert(chunkCapCells >= firstChunkCells && chunkCapCells % cellsPerRun == 0,
               "chunks grow in whole runs");
 
-// The ids of one long list in an open-addressing hash set that is never more
-// than half full, so that refusing a duplicate costs the same however long
-// the list is. It is made when the list is first looked into for an
-// insertion, so that a list filled in bulk and then only read never needs
-// one.
-class NeighbourIndex {
-private:
-    static constexpr int emptySlot = -1;
+// Where the search for an id begins in a hash set of 1 << bits slots, as
+// DenseMapInfo is to LLVM's sets. Ids that differ only in their last four
+// bits share a group, whose slots lie side by side in one cache line, so
+// that neighbours added in order of their ids cost one cache miss per group.
+// The groups themselves are spread by Fibonacci hashing: the top bits of the
+// group times 2^64 / phi.
+struct NeighbourHash {
     static constexpr int groupBits = 4;
     static constexpr int slotsPerGroup = 1 << groupBits;
 
-    // The slots of one group share one cache line; a group starts empty.
+    // bits is more than groupBits, so that the shift stays below 64.
+    static std::size_t firstSlot(int id, int bits) {
+        const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
+        const std::size_t firstOfGroup =
+            static_cast<std::size_t>((group * 0x9E3779B97F4A7C15U) >> (64 - (bits - groupBits)));
+        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
+    }
+};
+
+// A set of ids in an open-addressing hash table that is never more than half
+// full, so that a lookup costs the same however many ids it holds. An empty
+// set has no table: it takes one on its first reserve.
+class NeighbourIndex {
+private:
+    static constexpr int emptySlot = -1;
+    static constexpr int slotsPerGroup = NeighbourHash::slotsPerGroup;
+
+    // The slots of one group share one cache line; a group starts empty. The
+    // table is allocated aligned to a line, so that a group never spans two.
     struct alignas(cacheLineBytes) Group {
         int slots[slotsPerGroup];
 
@@ -232,83 +239,64 @@ private:
     };
     static_assert(sizeof(Group) == cacheLineBytes, "a group fills a cache line");
 
-    // A table starts with two groups and only grows, so it always has more
-    // than one group, which keeps the shift in firstSlot below 64.
-    static constexpr int smallestCapacityBits = groupBits + 1;
+    // A table has at least two groups, as NeighbourHash asks.
+    static constexpr int smallestCapacityBits = NeighbourHash::groupBits + 1;
 
-    Group* groups;
-    int capacityBits;  // the set has 1 << capacityBits slots
+    Group* groups;     // null while the set is empty and has no table
+    int capacityBits;  // the table has 1 << capacityBits slots
+    int count;         // of ids
 
-    std::size_t slotMask() const { return (std::size_t{1} << capacityBits) - 1; }
+    std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
 
-    int& slot(std::size_t at) const { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
+    std::size_t slotMask() const { return slotCount() - 1; }
 
-    // The fewest bits, bits or more, of a set that stays at most half full
-    // with count ids.
-    static int bitsToHold(int count, int bits) {
-        while (2 * static_cast<std::size_t>(count) > (std::size_t{1} << bits)) {
-            bits++;
-        }
-        return bits;
-    }
+    int slot(std::size_t at) const { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
 
-    static Group* emptyGroups(int bits) {
-        return new Group[(std::size_t{1} << bits) / slotsPerGroup];
-    }
+    int& slot(std::size_t at) { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
 
-    // Moves the ids into a table of 1 << bits slots.
-    void grow(int bits) {
+    // Moves the ids into a new table of 1 << bits slots. If that runs out of
+    // memory, the set is left as it was.
+    void rehash(int bits) {
         Group* const older = groups;
-        const std::size_t olderGroups = slotCount() / slotsPerGroup;
-        groups = emptyGroups(bits);
+        const std::size_t olderGroups = older == nullptr ? 0 : slotCount() / slotsPerGroup;
+        groups = new Group[(std::size_t{1} << bits) / slotsPerGroup];
         capacityBits = bits;
         for (std::size_t group = 0; group < olderGroups; group++) {
             for (int id : older[group].slots) {
                 if (id != emptySlot) {
-                    insert(id);
+                    place(id);
                 }
             }
         }
         delete[] older;
     }
 
-public:
-    // Where the search for id begins in a set of 1 << bits slots. Ids that
-    // differ only in their last bits share a group, whose slots lie side by
-    // side in one cache line, so that neighbours added in order of their ids
-    // cost one cache miss per group. The groups themselves are spread by
-    // Fibonacci hashing: the top bits of the group times 2^64 / phi.
-    static std::size_t firstSlot(int id, int bits) {
-        const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
-        const std::size_t firstOfGroup =
-            static_cast<std::size_t>((group * 0x9E3779B97F4A7C15U) >> (64 - (bits - groupBits)));
-        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
+    void place(int id) {
+        std::size_t at = NeighbourHash::firstSlot(id, capacityBits);
+        while (slot(at) != emptySlot) {
+            at = (at + 1) & slotMask();
+        }
+        slot(at) = id;
     }
 
-    // An index not made yet, which holds nothing and has no table.
-    NeighbourIndex() : groups(nullptr), capacityBits(smallestCapacityBits) {}
+public:
+    NeighbourIndex() : groups(nullptr), capacityBits(smallestCapacityBits), count(0) {}
 
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
 
     ~NeighbourIndex() { delete[] groups; }
 
-    bool isMade() const { return groups != nullptr; }
+    bool empty() const { return count == 0; }
 
-    // Makes the table of an index not made yet: the ids of the list that
-    // begins at first, with room for count ids. If that runs out of memory,
-    // the index is left as it was.
-    void make(const Node* first, int count) {
-        const int bits = bitsToHold(count, smallestCapacityBits);
-        groups = emptyGroups(bits);
-        capacityBits = bits;
-        for (const Node* cell = first; cell != nullptr; cell = cell->next) {
-            insert(cell->id);
-        }
-    }
+    // How many ids it holds before a reserve must take a larger table.
+    std::size_t capacity() const { return groups == nullptr ? 0 : slotCount() / 2; }
 
     bool contains(int id) const {
-        for (std::size_t at = firstSlot(id, capacityBits); slot(at) != emptySlot;
+        if (groups == nullptr) {
+            return false;
+        }
+        for (std::size_t at = NeighbourHash::firstSlot(id, capacityBits); slot(at) != emptySlot;
              at = (at + 1) & slotMask()) {
             if (slot(at) == id) {
                 return true;
@@ -317,26 +305,22 @@ public:
         return false;
     }
 
-    std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
-
-    // Where slot at lies in memory, for the tests of the layout.
-    const int* slotAddress(std::size_t at) const { return &slot(at); }
-
-    // Makes room for count ids in all. If that runs out of memory, the index
+    // Makes room for idCount ids in all. If that runs out of memory, the set
     // is left as it was.
-    void reserve(int count) {
-        if (2 * static_cast<std::size_t>(count) > slotCount()) {
-            grow(bitsToHold(count, capacityBits));
+    void reserve(int idCount) {
+        if (groups == nullptr || 2 * static_cast<std::size_t>(idCount) > slotCount()) {
+            int bits = capacityBits;
+            while (2 * static_cast<std::size_t>(idCount) > (std::size_t{1} << bits)) {
+                bits++;
+            }
+            rehash(bits);
         }
     }
 
-    // Adds id, which it must not hold, into the room reserved.
+    // Adds id, which it must not hold, into the room reserved; it cannot fail.
     void insert(int id) {
-        std::size_t at = firstSlot(id, capacityBits);
-        while (slot(at) != emptySlot) {
-            at = (at + 1) & slotMask();
-        }
-        slot(at) = id;
+        place(id);
+        count++;
     }
 };
 
@@ -347,16 +331,19 @@ struct ListTail {
     int length;
 };
 
-// A list of indexThreshold cells or more keeps this record beside its cells:
-// where it ends, the room left in its last piece, how large a chunk it takes
-// next, and its index. A cell comes in two steps, room first, then the link,
-// so that all that can run out of memory comes before anything a walk or a
-// lookup sees.
+// What a list of indexThreshold cells or more keeps, in a store of records
+// of its own: where it ends, the room left in its last piece, how large a
+// chunk it takes next, and its index. A cell comes in two steps, room first,
+// then the link, so that all that can run out of memory comes before
+// anything a walk or a lookup sees.
 class LongList {
 private:
     ListTail tail;
     int room;            // for cells after the last, in its piece
     int nextChunkCells;  // how large a chunk it takes next
+    // Empty until the list is first looked into, so that a list filled in
+    // bulk and then only searched never makes one; from then on it holds
+    // every id of the list.
     NeighbourIndex index;
 
     static int grownChunk(int chunkCells) {
@@ -371,29 +358,36 @@ public:
 
     const ListTail& listTail() const { return tail; }
 
-    // Makes the index from the list's cells, from first on, unless it is made
-    // already; from then on it holds every id of the list. A list filled in
-    // bulk and then only searched never makes one.
+    // Makes the index of a list that has none, from its cells, from first on,
+    // with room for one id more, that of the cell that may follow; if that
+    // runs out of memory, the list is as it was.
     void makeIndex(const Node* first) {
-        if (!index.isMade()) {
-            index.make(first, tail.length + 1);
+        index.reserve(tail.length + 1);
+        for (const Node* cell = first; cell != nullptr; cell = cell->next) {
+            index.insert(cell->id);
         }
     }
 
-    // Whether the list holds id; its index is made.
-    bool contains(int id) const { return index.contains(id); }
+    // Whether the list holds id; a list without an index makes it first.
+    KELVOQ_ALWAYS_INLINE bool holds(int id, const Node* first) {
+        if (index.empty()) {
+            makeIndex(first);
+        }
+        return index.contains(id);
+    }
 
     // Room for the next cell, the rest of the last piece or a new chunk, and
     // room in the index for its id. A walk and a lookup see no change.
-    KELVOQ_ALWAYS_INLINE void* reserve(LineStore& cells) {
-        if (index.isMade()) {
+    KELVOQ_ALWAYS_INLINE void* roomForCell(LineStore& cells) {
+        if (!index.empty()) {
             index.reserve(tail.length + 1);
         }
-        return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(nextChunkCells);
+        return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(linesFor(nextChunkCells));
     }
 
     // Links a cell for id, which the list must not hold, into the room that
-    // reserve gave; it cannot fail.
+    // roomForCell gave; it cannot fail. A list filled in bulk takes its ids
+    // without an index until it is first looked into.
     KELVOQ_ALWAYS_INLINE Node* link(void* place, int id) {
         Node* cell = new (place) Node(id);
         if (room == 0) {
@@ -403,7 +397,7 @@ public:
         room--;
         tail.last->next = cell;
         tail = ListTail{cell, tail.length + 1};
-        if (index.isMade()) {
+        if (!index.empty()) {
             index.insert(id);
         }
         return cell;
@@ -435,218 +429,19 @@ public:
     void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
-// One cell going into v's list, in the three steps that AdjacencyLists
-// takes: looked up, which finds whether the list holds id and where it
-// ends; reserved, which takes room for the cell; linked. Only the first two
-// can run out of memory, and neither changes what a walk or a lookup sees,
-// so an edge can be looked up and reserved in both its lists before either
-// list changes.
-struct Insertion {
-    int v;
-    int id;
-    LongList* list;  // of a long list, null for a short one
-    bool holdsId;
-    ListTail tail;
-    void* place;     // the room reserved for the cell
-    void* record;    // room for the record of the list that the cell turns long, or null
-    int chunkCells;  // of the chunk that the cell then starts
-};
-
-// The lists of a graph, one per vertex, in insertion order. Each begins in
-// its vertex's first run, one line of an array by vertex, so that a walk
-// starts where the vertex says, with no head to read first, and the first
-// cells of vertices with near ids lie near each other. It checks nothing:
-// its caller has checked every vertex and id it is given.
-class AdjacencyLists {
-private:
-    // An empty list's first run holds a cell for no vertex, which no walk
-    // meets, as an empty list hands out no cell.
-    static constexpr int noVertex = -1;
-
-    int count;  // of lists
-    OwnedArray<Line> firstRuns;
-    VertexBits longs;
-    OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
-    LineStore cells;
-    // The records of long lists, one line each, side by side: a lookup in a
-    // long list reads its record, and records far apart would cost it a miss
-    // of the address cache as well.
-    LineStore records;
-
-    Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
-
-    const Node* firstRun(int v) const { return reinterpret_cast<const Node*>(&firstRuns[v]); }
-
-    // Links the cell that turns v's list long into the chunk reserved for it,
-    // after copies of the cells that followed the first run, so that a walk
-    // from the head reads the first run and one chunk, and makes the list's
-    // record. The old cells stay where they are with their ids, and the last
-    // links on to the new cell, so that a walk from any cell handed out still
-    // meets every cell of the list once.
-    Node* turnLong(const Insertion& insertion) {
-        Node* chunk = static_cast<Node*>(insertion.place);
-        Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
-        int copies = 0;
-        for (const Node* old = lastOfFirstRun->next; old != nullptr; old = old->next) {
-            new (chunk + copies) Node(old->id);
-            copies++;
-        }
-        Node* cell = new (chunk + copies) Node(insertion.id);
-        for (int i = 0; i < copies; i++) {
-            chunk[i].next = chunk + i + 1;
-        }
-        insertion.tail.last->next = cell;
-        lastOfFirstRun->next = chunk;
-        longLists[insertion.v] = new (insertion.record)
-            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
-                     insertion.chunkCells);
-        longs.add(insertion.v);
-        return cell;
-    }
-
-public:
-    explicit AdjacencyLists(int listCount)
-        : count(listCount), firstRuns(static_cast<std::size_t>(listCount)), longs(listCount),
-          longLists(static_cast<std::size_t>(listCount)) {
-        for (int v = 0; v < count; v++) {
-            new (firstRun(v)) Node(noVertex);
-        }
-    }
-
-    AdjacencyLists(const AdjacencyLists&) = delete;
-    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
-
-    // The records go with their blocks as records is destroyed, and each
-    // index with its record.
-    ~AdjacencyLists() {
-        for (int v = 0; v < count; v++) {
-            if (longs.contains(v)) {
-                longLists[v]->~LongList();
-            }
-        }
-    }
-
-    const Node* first(int v) const {
-        const Node* cell = firstRun(v);
-        return cell->id == noVertex ? nullptr : cell;
-    }
-
-    // Asks for what a lookup in v's list reads first: a long list's record,
-    // or a short list's first run.
-    void prefetchList(int v) const {
-        prefetch(longs.contains(v) ? static_cast<const void*>(longLists[v]) : firstRun(v));
-    }
-
-    // A long list knows its length; a short list is counted.
-    int length(int v) const {
-        if (longs.contains(v)) {
-            return longLists[v]->listTail().length;
-        }
-        int cellCount = 0;
-        for (const Node* cell = first(v); cell != nullptr; cell = cell->next) {
-            cellCount++;
-        }
-        return cellCount;
-    }
-
-    // Looks for id in v's list: a short list is walked, a long one asks its
-    // index, which is made here when it is missing.
-    KELVOQ_ALWAYS_INLINE Insertion lookUp(int v, int id) {
-        Insertion insertion{v, id, nullptr, false, ListTail{nullptr, 0}, nullptr, nullptr, 0};
-        if (longs.contains(v)) {
-            LongList* list = longLists[v];
-            list->makeIndex(firstRun(v));
-            insertion.list = list;
-            insertion.holdsId = list->contains(id);
-            insertion.tail = list->listTail();
-            return insertion;
-        }
-        if (firstRun(v)->id == noVertex) {
-            return insertion;
-        }
-        for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
-            if (cell->id == id) {
-                insertion.holdsId = true;
-                return insertion;
-            }
-            insertion.tail = ListTail{cell, insertion.tail.length + 1};
-        }
-        return insertion;
-    }
-
-    // An insertion of id, which v's list does not hold, after tail.
-    Insertion ofAbsent(int v, int id, const ListTail& tail) const {
-        return Insertion{
-            v, id, longs.contains(v) ? longLists[v] : nullptr, false, tail, nullptr, nullptr, 0};
-    }
-
-    // Takes room for the cell of an insertion that found its list without
-    // the id. A short list's next cell goes right after its last while that
-    // run has room, else at the start of a new run, so where it goes follows
-    // from its length alone; the cell that turns the list long takes room for
-    // the list's record and a chunk.
-    KELVOQ_ALWAYS_INLINE void reserve(Insertion& insertion) {
-        const int cellCount = insertion.tail.length;
-        if (insertion.list != nullptr) {
-            insertion.place = insertion.list->reserve(cells);
-        } else if (cellCount + 1 == indexThreshold) {
-            reserveLong(insertion, firstChunkCells);
-        } else if (cellCount == 0) {
-            insertion.place = firstRun(insertion.v);
-        } else if (cellCount % cellsPerRun != 0) {
-            insertion.place = insertion.tail.last + 1;
-        } else {
-            insertion.place = cells.take(cellsPerRun);
-        }
-    }
-
-    // Takes room for a cell that turns its short list long, with a chunk of
-    // chunkCells cells. The bulk fill turns a list long as its first run
-    // fills, with one chunk for all its other cells.
-    void reserveLong(Insertion& insertion, int chunkCells) {
-        insertion.record = records.take(cellsPerRun);
-        insertion.place = cells.take(chunkCells);
-        insertion.chunkCells = chunkCells;
-    }
-
-    // Links the cell of a reserved insertion, and tells where it went.
-    // Nothing here can fail.
-    KELVOQ_ALWAYS_INLINE Node* link(const Insertion& insertion) {
-        if (insertion.record != nullptr) {
-            return turnLong(insertion);
-        }
-        if (insertion.list != nullptr) {
-            return insertion.list->link(insertion.place, insertion.id);
-        }
-        Node* cell = new (insertion.place) Node(insertion.id);
-        if (insertion.tail.last != nullptr) {
-            insertion.tail.last->next = cell;
-        }
-        return cell;
-    }
-
-    // Appends id to v's list unless the list holds it already; tells
-    // whether it appended.
-    KELVOQ_ALWAYS_INLINE bool appendIfAbsent(int v, int id) {
-        Insertion insertion = lookUp(v, id);
-        if (insertion.holdsId) {
-            return false;
-        }
-        reserve(insertion);
-        link(insertion);
-        return true;
-    }
-};
-
-// The neighbours that an edge array gives each vertex, for the pairs that
-// addEdge takes past its tests: sorted by vertex and, at each vertex, in the
-// order of the pairs, like the rows of a compressed sparse matrix. A
-// neighbour takes 4 bytes where a cell takes 16, so the sort scatters its
-// writes over a table a quarter the size of the cells. The pairs are read
-// twice, and once more to write the messages, so the array must not change
+// The bulk build's pairs, in the form in which the lists are filled from
+// them: the neighbours that the pairs addEdge takes give each vertex, sorted
+// into a row per vertex in the order of the pairs, like the rows of a
+// compressed sparse matrix, and which of them repeat an earlier one of their
+// row. A neighbour takes 4 bytes where a cell takes 16, so the sort scatters
+// its writes over a table a quarter the size of the cells. The pairs are
+// read twice, and once more for the messages, so they must not change
 // meanwhile.
 class NeighbourTable {
 private:
+    // A neighbour that repeats an earlier one of its row.
+    static constexpr int repeated = -1;
+
     int vertexCount;
     // Vertex v's row is neighbours[rowStarts[v]] up to
     // neighbours[rowStarts[v + 1] - 1].
@@ -698,8 +493,8 @@ private:
     }
 
 public:
-    // A neighbour that repeats an earlier one of the same row.
-    static constexpr int repeated = -1;
+    // What became of a pair of the array in addEdge's hands.
+    enum class Fate { refused, added, repeated };
 
     // The neighbours are counted while rowStarts is filled, then sorted.
     NeighbourTable(int graphVertexCount, const int* edges, std::size_t pairCount)
@@ -725,110 +520,335 @@ public:
     // table ends.
     std::uint32_t rowStart(int v) const { return rowStarts[v]; }
 
-    int& neighbour(std::uint32_t at) { return neighbours[at]; }
+    int neighbour(std::uint32_t at) const { return neighbours[at]; }
 
-    // Writes, pair by pair, what addEdge writes for the pairs of the array:
-    // a refusal, or the two lines of an edge that came before. A pair's
-    // neighbours are, in its two rows, the first not yet passed.
-    void writeMessages(const int* edges, std::size_t pairCount) {
+    bool isRepeat(std::uint32_t at) const { return neighbours[at] == repeated; }
+
+    void markRepeat(std::uint32_t at) { neighbours[at] = repeated; }
+
+    // Goes through the array's pairs again, in order, and tells visit(va,
+    // vb, fate) what became of each, from the marks. A pair's neighbours are,
+    // in its two rows, the first not yet passed.
+    template <typename Visit>
+    void replayPairs(const int* edges, std::size_t pairCount, Visit visit) {
         rewind();
         forEachPair(
             edges, pairCount,
-            [this](int va, int vb) {
+            [this, &visit](int va, int vb) {
                 const std::uint32_t at = cursor[va]++;
                 cursor[vb]++;
-                if (neighbours[at] == repeated) {
-                    writeDuplicate(va, vb);
-                    writeDuplicate(vb, va);
-                }
+                visit(va, vb, isRepeat(at) ? Fate::repeated : Fate::added);
             },
-            [this](int va, int vb) { writeRefusal("AddEdge: edge ", va, vb, vertexCount); });
+            [&visit](int va, int vb) { visit(va, vb, Fate::refused); });
     }
 };
 
-// The bulk build's fill: the lists of a graph, all still empty, filled one
-// after another from a NeighbourTable as addAdj would fill them, so that each
-// list's cells follow one another and are written once. It marks in the
-// table the neighbours that repeat an earlier one of their row.
-class BulkFill {
+// What addPair found: whether each of the two lists held the other vertex.
+struct PairFound {
+    bool vaHeldVb;
+    bool vbHeldVa;
+};
+
+// The lists of a graph, one per vertex, in insertion order, and the three
+// ways a cell goes in: an edge's pair of cells, one cell, and the bulk fill.
+// Each list begins in its vertex's first run, one line of an array by
+// vertex, so that a walk starts where the vertex says, with no head to read
+// first, and the first cells of vertices with near ids lie near each other.
+// It checks nothing: its caller has checked every vertex and id it is given.
+class AdjacencyLists {
 private:
-    AdjacencyLists& lists;
-    NeighbourTable& table;
-    int vertexCount;
-    VertexBits inRow;
+    // An empty list's first run holds a cell for no vertex, which no walk
+    // meets, as an empty list hands out no cell.
+    static constexpr int noVertex = -1;
+
+    // One cell going into v's list, between the two steps that put it there:
+    // found absent, with room taken for it, then linked. Only the first can
+    // run out of memory, and it changes nothing that a walk or a lookup sees,
+    // so an edge's two cells can both get their room before either list
+    // changes.
+    struct Insertion {
+        int v;
+        int id;
+        LongList* list;  // of a long list, null for a short one
+        bool holdsId;    // the list holds id already, and nothing goes in
+        ListTail tail;   // of a short list
+        void* place;     // the room taken for the cell
+        void* record;    // room for the record of a short list that the cell turns long, or null
+    };
+
+    int count;  // of lists
+    OwnedArray<Line> firstRuns;
+    VertexBits longs;
+    OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
+    LineStore cells;
+    // The records of long lists, one line each, side by side: a lookup in a
+    // long list reads its record, and records far apart would cost it a miss
+    // of the address cache as well.
+    LineStore records;
+
+    Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
+
+    const Node* firstRun(int v) const { return reinterpret_cast<const Node*>(&firstRuns[v]); }
+
+    LongList* longList(int v) const { return longs.contains(v) ? longLists[v] : nullptr; }
+
+    // Asks for what a lookup in v's list reads first: a long list's record,
+    // or a short list's first run.
+    void prefetchList(int v) const {
+        prefetch(longs.contains(v) ? static_cast<const void*>(longLists[v]) : firstRun(v));
+    }
+
+    // Looks for id in v's list: a short list is walked, a long one asks its
+    // index, which it makes if it has none; then, where the list does not
+    // hold id, takes room for its cell.
+    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id) {
+        Insertion insertion{v, id, longList(v), false, ListTail{nullptr, 0}, nullptr, nullptr};
+        if (insertion.list != nullptr) {
+            insertion.holdsId = insertion.list->holds(id, firstRun(v));
+        } else if (firstRun(v)->id != noVertex) {
+            for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
+                if (cell->id == id) {
+                    insertion.holdsId = true;
+                    break;
+                }
+                insertion.tail = ListTail{cell, insertion.tail.length + 1};
+            }
+        }
+        if (!insertion.holdsId) {
+            makeRoom(insertion);
+        }
+        return insertion;
+    }
+
+    // Takes room for the cell of an insertion whose list does not hold its
+    // id. A short list's next cell goes right after its last while that run
+    // has room, else at the start of a new run, so where it goes follows from
+    // its length alone; the cell that turns the list long takes room for the
+    // list's record and its first chunk.
+    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion) {
+        const int cellCount = insertion.tail.length;
+        if (insertion.list != nullptr) {
+            insertion.place = insertion.list->roomForCell(cells);
+        } else if (cellCount + 1 == indexThreshold) {
+            makeLongRoom(insertion, firstChunkCells);
+        } else if (cellCount == 0) {
+            insertion.place = firstRun(insertion.v);
+        } else if (cellCount % cellsPerRun != 0) {
+            insertion.place = insertion.tail.last + 1;
+        } else {
+            insertion.place = cells.take(1);
+        }
+    }
+
+    // Room for a cell that turns its short list long: the list's record, and
+    // a first chunk of chunkCells cells.
+    void makeLongRoom(Insertion& insertion, int chunkCells) {
+        insertion.record = records.take(1);
+        insertion.place = cells.take(linesFor(chunkCells));
+    }
+
+    // Links the cell of an insertion that found its list without the id, in
+    // the room taken for it, and tells where it went. Nothing here can fail.
+    KELVOQ_ALWAYS_INLINE Node* link(const Insertion& insertion) {
+        if (insertion.record != nullptr) {
+            return turnLong(insertion, firstChunkCells);
+        }
+        if (insertion.list != nullptr) {
+            return insertion.list->link(insertion.place, insertion.id);
+        }
+        Node* cell = new (insertion.place) Node(insertion.id);
+        if (insertion.tail.last != nullptr) {
+            insertion.tail.last->next = cell;
+        }
+        return cell;
+    }
+
+    // Links the cell that turns v's list long into its first chunk, of
+    // chunkCells cells, after copies of the cells that followed the first
+    // run, so that a walk from the head reads the first run and one chunk,
+    // and places the list's record. The old cells stay where they are with
+    // their ids, and the last links on to the new cell, so that a walk from
+    // any cell handed out still meets every cell of the list once.
+    Node* turnLong(const Insertion& insertion, int chunkCells) {
+        Node* chunk = static_cast<Node*>(insertion.place);
+        Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
+        int copies = 0;
+        for (const Node* old = lastOfFirstRun->next; old != nullptr; old = old->next) {
+            new (chunk + copies) Node(old->id);
+            copies++;
+        }
+        Node* cell = new (chunk + copies) Node(insertion.id);
+        for (int i = 0; i < copies; i++) {
+            chunk[i].next = chunk + i + 1;
+        }
+        insertion.tail.last->next = cell;
+        lastOfFirstRun->next = chunk;
+        longLists[insertion.v] = new (insertion.record) LongList(
+            ListTail{cell, insertion.tail.length + 1}, chunkCells - copies - 1, chunkCells);
+        longs.add(insertion.v);
+        return cell;
+    }
 
     // A row too short for its list to grow long: each neighbour is looked
     // for in the cells just written, which the cache still holds, as addAdj
     // would look. Tells how many neighbours repeat.
-    std::uint32_t fillShortRow(int v) {
+    std::uint32_t fillShortRow(int v, NeighbourTable& table) {
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
-            int& id = table.neighbour(at);
-            if (!lists.appendIfAbsent(v, id)) {
-                id = NeighbourTable::repeated;
+            if (!addIfAbsent(v, table.neighbour(at))) {
+                table.markRepeat(at);
                 repeats++;
             }
         }
         return repeats;
     }
 
-    // A longer row: its repeats are found first, by a bit per vertex, so that
-    // a list that grows long turns long as its first run fills, with one
-    // chunk for all its other neighbours, and never needs its index while it
-    // is filled. inRow is empty again when it returns.
-    std::uint32_t fillLongRow(int v) {
+    // A longer row: its repeats are found first, by a bit per vertex in
+    // inRow, so that a list that grows long turns long as its first run
+    // fills, with one chunk for all its other neighbours, and never needs its
+    // index while it is filled. inRow is empty again when it returns.
+    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow) {
         std::uint32_t repeats = 0;
         int distinct = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
-            int& id = table.neighbour(at);
+            const int id = table.neighbour(at);
             if (inRow.contains(id)) {
-                id = NeighbourTable::repeated;
+                table.markRepeat(at);
                 repeats++;
             } else {
                 inRow.add(id);
                 distinct++;
             }
         }
+        const int chunkCells = linesFor(distinct - cellsPerRun) * cellsPerRun;
         ListTail tail{nullptr, 0};
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
-            const int id = table.neighbour(at);
-            if (id == NeighbourTable::repeated) {
+            if (table.isRepeat(at)) {
                 continue;
             }
+            const int id = table.neighbour(at);
             inRow.remove(id);
-            Insertion insertion = lists.ofAbsent(v, id, tail);
+            Insertion insertion{v, id, longList(v), false, tail, nullptr, nullptr};
+            Node* cell = nullptr;
             if (tail.length == cellsPerRun && distinct >= indexThreshold) {
-                lists.reserveLong(insertion, inWholeRuns(distinct - cellsPerRun));
+                makeLongRoom(insertion, chunkCells);
+                cell = turnLong(insertion, chunkCells);
             } else {
-                lists.reserve(insertion);
+                makeRoom(insertion);
+                cell = link(insertion);
             }
-            tail = ListTail{lists.link(insertion), tail.length + 1};
+            tail = ListTail{cell, tail.length + 1};
         }
         return repeats;
     }
 
 public:
-    BulkFill(AdjacencyLists& emptyLists, NeighbourTable& rows, int listCount)
-        : lists(emptyLists), table(rows), vertexCount(listCount), inRow(listCount) {}
+    explicit AdjacencyLists(int listCount)
+        : count(listCount), firstRuns(static_cast<std::size_t>(listCount)), longs(listCount),
+          longLists(static_cast<std::size_t>(listCount)) {
+        for (int v = 0; v < count; v++) {
+            new (firstRun(v)) Node(noVertex);
+        }
+    }
 
-    // Fills every list; tells how many neighbours repeat an earlier one.
-    std::uint32_t fillAll() {
+    AdjacencyLists(const AdjacencyLists&) = delete;
+    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
+
+    // The records go with their blocks as records is destroyed, and each
+    // index with its record.
+    ~AdjacencyLists() {
+        for (int v = 0; v < count; v++) {
+            if (longs.contains(v)) {
+                longLists[v]->~LongList();
+            }
+        }
+    }
+
+    const Node* first(int v) const {
+        const Node* cell = firstRun(v);
+        return cell->id == noVertex ? nullptr : cell;
+    }
+
+    // A long list knows its length; a short list is counted.
+    int length(int v) const {
+        if (longs.contains(v)) {
+            return longLists[v]->listTail().length;
+        }
+        int cellCount = 0;
+        for (const Node* cell = first(v); cell != nullptr; cell = cell->next) {
+            cellCount++;
+        }
+        return cellCount;
+    }
+
+    // Puts vb into va's list and va into vb's, each unless the list holds it
+    // already, and tells which did. Both lists are looked into and their room
+    // taken before either changes, so that where memory runs out neither has
+    // changed.
+    KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
+        // The two lookups do not depend on each other, but the first ends on
+        // a branch that waits for memory: asking for what vb's reads first,
+        // before it, lets the cache misses of both overlap.
+        prefetchList(vb);
+        const Insertion both[] = {findOrMakeRoom(va, vb), findOrMakeRoom(vb, va)};
+        for (const Insertion& insertion : both) {
+            if (!insertion.holdsId) {
+                link(insertion);
+            }
+        }
+        return PairFound{both[0].holdsId, both[1].holdsId};
+    }
+
+    // Appends id to v's list unless the list holds it already; tells
+    // whether it appended.
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
+        const Insertion insertion = findOrMakeRoom(v, id);
+        if (!insertion.holdsId) {
+            link(insertion);
+        }
+        return !insertion.holdsId;
+    }
+
+    // Fills every list, all still empty, from the table's rows, one list
+    // after another, as addIfAbsent would fill them, so that each list's
+    // cells follow one another and are written once; marks in the table the
+    // neighbours that repeat an earlier one of their row, and tells how many
+    // do.
+    std::uint32_t fill(NeighbourTable& table) {
+        // Where every pair was refused there is nothing to fill; saying so
+        // also shows the static analyser, which cannot follow the rows'
+        // bounds, that no row reads the empty table.
+        if (table.neighbourCount() == 0) {
+            return 0;
+        }
+        VertexBits inRow(count);
         std::uint32_t repeats = 0;
-        for (int v = 0; v < vertexCount; v++) {
+        for (int v = 0; v < count; v++) {
             const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
-            repeats += canGrowLong ? fillLongRow(v) : fillShortRow(v);
+            repeats += canGrowLong ? fillLongRow(v, table, inRow) : fillShortRow(v, table);
         }
         return repeats;
     }
 };
 
 // An undirected graph of a fixed number of vertices, with every call checked:
-// a call that is refused writes one line and changes nothing.
+// a call that is refused writes its line, two for an edge that both lists
+// hold already, and changes nothing.
 class Graph {
 private:
     AdjacencyLists adj;
     int p_edgeCount;
     int p_vertexCount;
+
+    // Writes the lines of a pair that the lists held already, va's first.
+    static void writeHeld(int va, int vb, const PairFound& found) {
+        if (found.vaHeldVb) {
+            writeDuplicate(va, vb);
+        }
+        if (found.vbHeldVa) {
+            writeDuplicate(vb, va);
+        }
+    }
 
 public:
     // A count of zero or less gives a graph without vertices.
@@ -836,23 +856,32 @@ public:
 
     // A graph of N vertices filled from the E pairs edges[2k], edges[2k + 1]:
     // the same lists, id for id, the same counts and the same messages as
-    // Graph(N) followed by addEdge for each pair in turn. The array is only
-    // read, and must not change until the constructor returns. The messages
-    // are written once the lists are filled, so if memory runs out part way,
-    // none is written, and there is no graph. Delegating to Graph(N) makes the
-    // graph whole before any pair is read, so that its destructor then
-    // releases what was taken.
+    // Graph(N) followed by addEdge for each pair in turn. It starts as the
+    // empty graph that Graph(N) makes. The array is only read, and must not
+    // change until the constructor returns. The messages are written once
+    // the lists are filled, so if memory runs out part way, none is written,
+    // and there is no graph.
     Graph(int N, int E, const int* edges) : Graph(N) {
         if (E <= 0 || edges == nullptr) {
             return;
         }
         const auto pairCount = static_cast<std::size_t>(E);
         NeighbourTable table(p_vertexCount, edges, pairCount);
-        const std::uint32_t repeats = BulkFill(adj, table, p_vertexCount).fillAll();
+        const std::uint32_t repeats = adj.fill(table);
         p_edgeCount = static_cast<int>((table.neighbourCount() - repeats) / 2);
-        if (repeats > 0 || table.neighbourCount() / 2 < pairCount) {
-            table.writeMessages(edges, pairCount);
+        // Each pair taken gives two neighbours, so fewer than two a pair
+        // means that some pair was refused.
+        const bool someRefused = table.neighbourCount() / 2 < pairCount;
+        if (repeats == 0 && !someRefused) {
+            return;
         }
+        table.replayPairs(edges, pairCount, [this](int va, int vb, NeighbourTable::Fate fate) {
+            if (fate == NeighbourTable::Fate::refused) {
+                writeRefusal("AddEdge: edge ", va, vb, vertexCount());
+            } else if (fate == NeighbourTable::Fate::repeated) {
+                writeHeld(va, vb, PairFound{true, true});
+            }
+        });
     }
 
     Graph(const Graph&) = delete;
@@ -861,54 +890,32 @@ public:
     // The lists release their cells as adj is destroyed.
     ~Graph() = default;
 
-    // Both lists are looked up and their room reserved before either
-    // changes, so an edge is taken whole, or, where memory runs out, not at
-    // all. It is counted as soon as both lists hold it, before any line is
-    // written.
+    // An edge is taken whole, or, where memory runs out, not at all. It is
+    // counted as soon as both lists hold it, before any line is written, so
+    // that a line that throws leaves it counted.
     void addEdge(int va, int vb) {
         if (!takesPair(va, vb, vertexCount())) {
             writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
-        // The two lookups do not depend on each other, but the first ends on
-        // a branch that waits for memory: asking for vb's first run before it
-        // lets the cache misses of both overlap.
-        adj.prefetchList(vb);
-        Insertion forward = adj.lookUp(va, vb);
-        Insertion backward = adj.lookUp(vb, va);
-        if (!forward.holdsId) {
-            adj.reserve(forward);
+        const PairFound found = adj.addPair(va, vb);
+        // An edge that both lists held already is not counted again.
+        if (!found.vaHeldVb || !found.vbHeldVa) {
+            p_edgeCount = countedOnce(p_edgeCount);
         }
-        if (!backward.holdsId) {
-            adj.reserve(backward);
-        }
-        if (!forward.holdsId) {
-            adj.link(forward);
-        }
-        if (!backward.holdsId) {
-            adj.link(backward);
-        }
-        // An edge that was already there in both directions is not counted again.
-        if (!forward.holdsId || !backward.holdsId) {
-            p_edgeCount++;
-        }
-        if (forward.holdsId) {
-            writeDuplicate(va, vb);
-        }
-        if (backward.holdsId) {
-            writeDuplicate(vb, va);
-        }
+        writeHeld(va, vb, found);
     }
 
-    // Appends vb to va's list. It costs the same however many neighbours va
-    // has: a list shorter than indexThreshold cells is walked, a longer one,
-    // or one of exactly that length, has an index.
+    // Appends vb to va's list. A list shorter than indexThreshold cells is
+    // walked, a longer one, or one of exactly that length, asks its index, so
+    // an insertion costs the same however many neighbours va has; only the
+    // first into a list filled in bulk walks it, to make its index.
     void addAdj(int va, int vb) {
         if (!takesPair(va, vb, vertexCount())) {
             writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
             return;
         }
-        if (!adj.appendIfAbsent(va, vb)) {
+        if (!adj.addIfAbsent(va, vb)) {
             writeDuplicate(va, vb);
         }
     }
@@ -920,8 +927,11 @@ public:
     // is while the graph lives, and a walk from it reaches the rest of its
     // list, cells appended later included.
     const Node* getAdjVertices(int vid) const {
-        return acceptsVertex("getAdjVertices: vertex ", vid, vertexCount()) ? adj.first(vid)
-                                                                            : nullptr;
+        if (!isValidVertex(vid, vertexCount())) {
+            writeOutOfBounds("getAdjVertices: vertex ", vid, vertexCount());
+            return nullptr;
+        }
+        return adj.first(vid);
     }
 
     Node* getAdjVertices(int vid) {
@@ -933,7 +943,11 @@ public:
     int edgeCount() const { return p_edgeCount; }
 
     int degree(int vid) const {
-        return acceptsVertex("degree: vertex ", vid, vertexCount()) ? adj.length(vid) : 0;
+        if (!isValidVertex(vid, vertexCount())) {
+            writeOutOfBounds("degree: vertex ", vid, vertexCount());
+            return 0;
+        }
+        return adj.length(vid);
     }
 
     void printAdj() const {
@@ -986,42 +1000,21 @@ private:
     // vid, once it is known to lie in the graph: a root out of range is
     // written and thrown before any table is made.
     static int validRoot(int vid, int vertexCount) {
-        if (!acceptsVertex("DepthFirstPaths constructor: vertex ", vid, vertexCount)) {
+        if (!isValidVertex(vid, vertexCount)) {
+            writeOutOfBounds("DepthFirstPaths constructor: vertex ", vid, vertexCount);
             throw std::invalid_argument(
                 "DepthFirstPaths constructor: root vertex is out of range. Abort.");
         }
         return vid;
     }
 
-public:
-    Paths(const Graph* g, int vid)
-        : rootVid(validRoot(vid, g->vertexCount())), N(g->vertexCount()),
-          wasVisited(static_cast<std::size_t>(N)), fromVertex(static_cast<std::size_t>(N)) {
-        for (int v = 0; v < N; v++) {
-            wasVisited[v] = false;
-            fromVertex[v] = -1;
-        }
-        dfs(g, vid);
-    }
-
-    Paths(const Paths&) = delete;
-    Paths& operator=(const Paths&) = delete;
-
-    // The tables go with their members.
-    ~Paths() = default;
-
-    // Enters vertices depth first in the order of their lists, as a recursive
-    // search would. Each vertex is entered at most once and the root is
-    // pushed once, so N frames suffice. Only a graph larger than the one this
-    // search was built for can lead to a vertex it cannot hold; that vertex
-    // gets the line that a recursive step would give it.
-    void dfs(const Graph* g, int vid) {
-        // The test stands here in full so that the static analyser, which
-        // does not follow calls this deep, sees that the tables below hold vid.
-        if (!isValidVertex(vid, N)) {
-            writeOutOfRange("dfs(): vertex ", vid, N);
-            return;
-        }
+    // Enters vertices from vid, which the tables hold, depth first in the
+    // order of their lists, as a recursive search would. Each vertex is
+    // entered at most once and vid is pushed once, so N frames suffice. Only
+    // a graph larger than the one this search was built for can lead to a
+    // vertex it cannot hold; that vertex gets the line that a recursive step
+    // would give it.
+    void search(const Graph* g, int vid) {
         FrameStack stack(N);
         wasVisited[vid] = true;
         stack.push(Frame{vid, g->getAdjVertices(vid)});
@@ -1039,7 +1032,8 @@ public:
             }
             top.next = cell->next;
             const int w = cell->id;
-            if (!acceptsVertex("dfs(): vertex ", w, N)) {
+            if (!isValidVertex(w, N)) {
+                writeOutOfBounds("dfs(): vertex ", w, N);
                 continue;
             }
             wasVisited[w] = true;
@@ -1048,8 +1042,39 @@ public:
         }
     }
 
+public:
+    Paths(const Graph* g, int vid)
+        : rootVid(validRoot(vid, g->vertexCount())), N(g->vertexCount()),
+          wasVisited(static_cast<std::size_t>(N)), fromVertex(static_cast<std::size_t>(N)) {
+        for (int v = 0; v < N; v++) {
+            wasVisited[v] = false;
+            fromVertex[v] = -1;
+        }
+        search(g, vid);
+    }
+
+    Paths(const Paths&) = delete;
+    Paths& operator=(const Paths&) = delete;
+
+    // The tables go with their members.
+    ~Paths() = default;
+
+    // A further step of the search, from vid; a vertex out of this search's
+    // range gets its line and nothing else.
+    void dfs(const Graph* g, int vid) {
+        if (!isValidVertex(vid, N)) {
+            writeOutOfBounds("dfs(): vertex ", vid, N);
+            return;
+        }
+        search(g, vid);
+    }
+
     bool hasPathTo(int vb) const {
-        return acceptsVertex("hasPathTo(): vertex ", vb, N) && wasVisited[vb];
+        if (!isValidVertex(vb, N)) {
+            writeOutOfBounds("hasPathTo(): vertex ", vb, N);
+            return false;
+        }
+        return wasVisited[vb];
     }
 
     // The vertex from which vb was entered; -1 for the root, for a vertex not
@@ -1066,6 +1091,8 @@ public:
 // question. When nothing but blanks is left before the end of input, or the
 // stream is broken, no retry can succeed, so it throws.
 inline int getIntegerInput() {
+    // A stream that has failed but neither ended nor broken stopped at a
+    // token that the caller's own read could not take: pass over it too.
     bool afterBadToken = std::cin.rdstate() == std::ios::failbit;
     for (;;) {
         if (afterBadToken) {

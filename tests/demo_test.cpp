@@ -78,6 +78,11 @@ TEST_P(DemoTest, WritesTheTranscriptAndExitsZero) {
     EXPECT_EQ(outcome.exitStatus, 0);
     EXPECT_EQ(outcome.output, readFile(KELVOQ_GOLDEN));
     EXPECT_EQ(outcome.errors, "");
+    // Sixteen lines, the last without a newline, so that a shell prompt
+    // follows it on the same line.
+    EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 15);
+    ASSERT_GE(outcome.output.size(), 2U);
+    EXPECT_EQ(outcome.output.substr(outcome.output.size() - 2), ", ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoTest,
@@ -109,12 +114,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Invocation{"cut_last_line", "trap '' XFSZ && prlimit --fsize=240", "",
                                  "</dev/null >stdout"}),
     invocationName);
-
-TEST(Demo, GoldenTranscriptHasSixteenLinesAndNoFinalNewline) {
-    const std::string golden = readFile(KELVOQ_GOLDEN);
-    ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(std::count(golden.begin(), golden.end(), '\n'), 15);
-    EXPECT_EQ(golden.substr(golden.size() - 2), ", ");
-}
 
 }  // namespace

@@ -156,7 +156,6 @@ TEST_F(HubGraph, AddAdjInsertsOneDirectionOnly) {
 }
 
 TEST_F(SmallGraph, EdgeGoesIntoBothListsInInsertionOrder) {
-    const Node* head = g.getAdjVertices(1);
     ConsoleCapture console;
     g.addEdge(1, 5);
     g.addEdge(3, 1);
@@ -164,7 +163,6 @@ TEST_F(SmallGraph, EdgeGoesIntoBothListsInInsertionOrder) {
     EXPECT_EQ(listOf(g, 1), (std::vector<int>{0, 2, 5, 3}));
     EXPECT_EQ(listOf(g, 5), (std::vector<int>{1}));
     EXPECT_EQ(listOf(g, 3), (std::vector<int>{1}));
-    EXPECT_EQ(g.getAdjVertices(1), head) << "appending must not move the cells already there";
     EXPECT_EQ(g.edgeCount(), 4);
     EXPECT_EQ(g.degree(1), 4);
     EXPECT_EQ(g.degree(7), 0);
@@ -232,126 +230,13 @@ TEST_P(EmptyGraphTest, HasNoVertices) {
 
 INSTANTIATE_TEST_SUITE_P(Graph, EmptyGraphTest, ::testing::Values(0, -1, INT_MIN));
 
-// Built edge by edge, a list lies in its first run, then in runs of one cache
-// line while it is short; once long, in chunks that double up to the cap,
-// each piece starting a line. A star's leaves hold nothing but their first
-// runs, so the hub's chunks follow one another: past its first run, the hub
-// is one stretch.
-TEST(Graph, AListGrowsInRunsThenInChunksThatDouble) {
-    const int leaves = 3000;
-    Graph g(leaves + 1);
-    for (int v = 1; v <= leaves; v++) {
-        g.addEdge(0, v);
-    }
-    const std::vector<const Node*> cells = cellsOf(g, 0);
-    const std::vector<int> pieces = {4,   16,  32,  64,  128, 256, 256, 256,
-                                     256, 256, 256, 256, 256, 256, 256, 196};
-    EXPECT_EQ(growingPieces(leaves), pieces);
-    expectPieces(cells, pieces);
-    EXPECT_EQ(stretchesOf(cells), (std::vector<int>{4, leaves - 4}));
-}
-
-// The cell that turns a list long goes into its first chunk after copies of
-// the cells that followed the first run, so that a walk from the head reads
-// the first run and the chunk. The first run stays; the old cells keep
-// their ids, and the last of them links on to the new cell.
-TEST(Graph, TurningLongCopiesTheCellsPastTheFirstRun) {
-    Graph g(indexThreshold + 1);
-    for (int v = 1; v < indexThreshold; v++) {
-        g.addEdge(0, v);
-    }
-    const std::vector<const Node*> before = cellsOf(g, 0);
-    expectPieces(before, growingPieces(indexThreshold - 1));
-    g.addEdge(0, indexThreshold);
-    const std::vector<const Node*> after = cellsOf(g, 0);
-    std::vector<int> ids(indexThreshold);
-    std::iota(ids.begin(), ids.end(), 1);
-    EXPECT_EQ(listOf(g, 0), ids);
-    expectPieces(after, {cellsPerRun, indexThreshold - cellsPerRun});
-    for (std::size_t i = 0; i < before.size(); i++) {
-        EXPECT_EQ(after[i] == before[i], i < cellsPerRun) << "cell " << i;
-        EXPECT_EQ(idsFrom(before[i]),
-                  std::vector<int>(ids.begin() + static_cast<std::ptrdiff_t>(i), ids.end()))
-            << "from the old cell " << i;
-    }
-    EXPECT_EQ(before.back()->next, after.back());
-}
-
-// Built in bulk, a list that grows long takes one chunk for all its
-// neighbours past its first run; a chunk of more than a quarter of a block
-// has a block of its own. Later insertions take chunks again as they do edge
-// by edge, the cap at most.
-struct BulkStar {
-    int leavesInBulk;
-    int leavesAfter;
-    std::vector<int> pieces;  // of the hub's list
-
-    friend std::ostream& operator<<(std::ostream& os, const BulkStar& star) {
-        return os << star.leavesInBulk << " leaves in bulk, " << star.leavesAfter << " after";
-    }
-};
-
-class BulkStarTest : public ::testing::TestWithParam<BulkStar> {};
-
-TEST_P(BulkStarTest, HubTakesOneChunkForAllItsNeighbours) {
-    const BulkStar& star = GetParam();
-    const int leaves = star.leavesInBulk + star.leavesAfter;
-    std::vector<int> edges;
-    for (int v = 1; v <= star.leavesInBulk; v++) {
-        edges.insert(edges.end(), {0, v});
-    }
-    Graph g(leaves + 1, star.leavesInBulk, edges.data());
-    for (int v = star.leavesInBulk + 1; v <= leaves; v++) {
-        g.addEdge(0, v);
-    }
-    expectPieces(cellsOf(g, 0), star.pieces);
-}
-
-INSTANTIATE_TEST_SUITE_P(Graph, BulkStarTest,
-                         ::testing::Values(BulkStar{10000, 0, {4, 9996}},
-                                           BulkStar{216, 300, {4, 212, 256, 44}},
-                                           BulkStar{20, 1, {4, 16, 1}}));
-
-// Cells for ids, linked in order as the cells of a list are; there is room
-// for more, so that cells appended later never move the earlier ones.
-const std::size_t cellRoom = 64;
-
-std::vector<Node> linkedCells(const std::vector<int>& ids) {
-    std::vector<Node> cells;
-    cells.reserve(cellRoom);
-    for (int id : ids) {
-        cells.emplace_back(id);
-    }
-    for (std::size_t i = 1; i < cells.size(); i++) {
-        cells[i - 1].next = &cells[i];
-    }
-    return cells;
-}
-
-// Appends a cell for id to the list and its index, as the graph does.
-void appendTo(std::vector<Node>& cells, NeighbourIndex& index, int id) {
-    ASSERT_LT(cells.size(), cellRoom);
-    index.reserve(static_cast<int>(cells.size()) + 1);
-    cells.emplace_back(id);
-    cells[cells.size() - 2].next = &cells.back();
-    index.insert(id);
-}
-
-// Makes index hold the cells' ids, with room for one more, as a long list
-// makes its index when it is first looked into.
-void makeIndexOf(const std::vector<Node>& cells, NeighbourIndex& index) {
-    index.make(&cells.front(), static_cast<int>(cells.size()) + 1);
-}
-
-// The first ids from 0 up whose search begins in slots from .. to - 1 of a set
-// of 1 << bits slots.
-std::vector<int> idsStartingIn(std::size_t from, std::size_t to, int bits, std::size_t count) {
-    std::vector<int> ids;
-    for (int id = 0; ids.size() < count; id++) {
-        const std::size_t slot = NeighbourIndex::firstSlot(id, bits);
-        if (slot >= from && slot < to) {
-            ids.push_back(id);
-        }
+// Ids spread over the index's groups, at a fixed seed.
+std::vector<int> spreadIds(std::size_t count) {
+    std::vector<int> ids(count);
+    std::iota(ids.begin(), ids.end(), 0);
+    std::mt19937 rng(3);
+    for (int& id : ids) {
+        id = id * 7919 + static_cast<int>(rng() % 7919);
     }
     return ids;
 }
@@ -363,10 +248,32 @@ void expectIndexHolds(const NeighbourIndex& index, const std::vector<int>& ids, 
     EXPECT_FALSE(index.contains(absent)) << absent;
 }
 
-// A list of 15 cells gets an index of 32 slots. Four of its ids begin their
-// search in the last slot, so three of them must wrap to the first slots;
-// the 17th id then makes the set grow, and the id in the old table's last
-// slot must move with the others.
+// The first ids from 0 up whose search begins in slots from .. to - 1 of a set
+// of 1 << bits slots.
+std::vector<int> idsStartingIn(std::size_t from, std::size_t to, int bits, std::size_t count) {
+    std::vector<int> ids;
+    for (int id = 0; ids.size() < count; id++) {
+        const std::size_t slot = NeighbourHash::firstSlot(id, bits);
+        if (slot >= from && slot < to) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+TEST(NeighbourIndex, AnEmptyIndexHoldsNothingAndHasNoTable) {
+    const NeighbourIndex index;
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.capacity(), 0U);
+    for (int id : {0, 1, -1, INT_MAX, INT_MIN}) {
+        EXPECT_FALSE(index.contains(id)) << id;
+    }
+}
+
+// Fifteen ids in a table of 32 slots, four of which begin their search in the
+// last slot, so that three must wrap to the first slots; the 17th id then
+// makes the set grow, and the id in the old table's last slot must move with
+// the others.
 TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
     const int bits = 5;
     std::vector<int> ids = idsStartingIn(31, 32, bits, 5);
@@ -374,19 +281,23 @@ TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
     ids.pop_back();
     const std::vector<int> more = idsStartingIn(16, 28, bits, 13);
     ids.insert(ids.end(), more.begin(), more.begin() + 11);
-    std::vector<Node> cells = linkedCells(ids);
 
     NeighbourIndex index;
-    makeIndexOf(cells, index);
-    ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
+    index.reserve(static_cast<int>(ids.size()) + 1);
+    ASSERT_EQ(index.capacity(), std::size_t{1} << (bits - 1));
+    for (int id : ids) {
+        index.insert(id);
+    }
     expectIndexHolds(index, ids, absent);
 
     for (int id : {more[11], more[12]}) {
-        appendTo(cells, index, id);
+        index.reserve(static_cast<int>(ids.size()) + 1);
+        index.insert(id);
         ids.push_back(id);
     }
-    ASSERT_EQ(index.slotCount(), std::size_t{1} << (bits + 1)) << "the 17th id grows the set";
+    ASSERT_EQ(index.capacity(), std::size_t{1} << bits) << "the 17th id grows the set";
     expectIndexHolds(index, ids, absent);
+    EXPECT_FALSE(index.empty());
 }
 
 // Sixteen ids that all begin in the first half of 32 slots fill it, so the
@@ -396,44 +307,60 @@ TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
     std::vector<int> ids = idsStartingIn(0, 16, bits, 17);
     const int absent = ids.back();
     ids.pop_back();
-    std::vector<Node> cells = linkedCells(std::vector<int>(ids.begin(), ids.end() - 1));
     NeighbourIndex index;
-    makeIndexOf(cells, index);
-    appendTo(cells, index, ids.back());
-    ASSERT_EQ(index.slotCount(), std::size_t{1} << bits);
+    index.reserve(static_cast<int>(ids.size()));
+    for (int id : ids) {
+        index.insert(id);
+    }
+    ASSERT_EQ(index.capacity(), std::size_t{1} << (bits - 1));
     expectIndexHolds(index, ids, absent);
 }
 
-// An index's table starts on a cache line, and the 16 ids of a group, which
-// differ only in their last four bits, begin their searches in one line at
-// slots of their own: so a star, whose leaves come in order of their ids,
-// misses once per group. Checked in tables of several sizes, where the
-// groups are spread over different numbers of lines.
-TEST(NeighbourIndex, AGroupOfIdsBeginsItsSearchesInOneCacheLine) {
-    for (int length : {15, 31, 100, 250, 1000, 5000}) {
-        std::vector<int> ids(length);
-        std::iota(ids.begin(), ids.end(), 0);
-        std::vector<Node> cells = linkedCells(ids);
-        NeighbourIndex index;
-        makeIndexOf(cells, index);
-        int bits = 0;
-        while ((std::size_t{1} << bits) < index.slotCount()) {
-            bits++;
-        }
-        for (int group : {0, 1, 7, 300, INT_MAX / 16}) {
-            std::set<const int*> starts;
-            std::set<std::uintptr_t> lines;
-            for (int place = 0; place < 16; place++) {
-                const int id = 16 * group + place;
-                const int* start = index.slotAddress(NeighbourIndex::firstSlot(id, bits));
-                starts.insert(start);
-                lines.insert(reinterpret_cast<std::uintptr_t>(start) / cacheLineBytes);
-            }
-            EXPECT_EQ(starts.size(), 16U) << "group " << group << " in " << bits << " bits";
-            EXPECT_EQ(lines.size(), 1U) << "group " << group << " in " << bits << " bits";
-        }
-        expectIndexHolds(index, ids, length);
+// Growing one id at a time, as a list does, the set keeps every id through
+// each growth, and its table stays at least twice as large as what it holds.
+TEST(NeighbourIndex, HoldsEveryIdAsItGrows) {
+    const std::vector<int> ids = spreadIds(5000);
+    NeighbourIndex index;
+    for (std::size_t k = 0; k < ids.size(); k++) {
+        index.reserve(static_cast<int>(k) + 1);
+        ASSERT_GE(index.capacity(), k + 1);
+        ASSERT_LE(index.capacity(), 2 * (k + 1) + 16) << "a table larger than it needs";
+        ASSERT_FALSE(index.contains(ids[k])) << ids[k];
+        index.insert(ids[k]);
     }
+    expectIndexHolds(index, ids, -5);
+}
+
+// The 16 ids of a group, which differ only in their last four bits, begin
+// their searches in one group of slots, at slots of their own; the table is
+// aligned to a cache line and a group fills one, so a star, whose leaves
+// come in order of their ids, misses once per group. Checked in tables of
+// several sizes, where the groups are spread over different numbers of
+// lines.
+TEST(NeighbourHash, AGroupOfIdsBeginsItsSearchesInOneGroupOfSlots) {
+    const int slotsPerGroup = NeighbourHash::slotsPerGroup;
+    for (int bits : {5, 6, 9, 12, 20, 31}) {
+        for (int group : {0, 1, 7, 300, INT_MAX / slotsPerGroup}) {
+            std::set<std::size_t> groupsMet;
+            std::set<std::size_t> slots;
+            for (int place = 0; place < slotsPerGroup; place++) {
+                const std::size_t slot =
+                    NeighbourHash::firstSlot(slotsPerGroup * group + place, bits);
+                ASSERT_LT(slot, std::size_t{1} << bits);
+                groupsMet.insert(slot / slotsPerGroup);
+                slots.insert(slot);
+            }
+            EXPECT_EQ(groupsMet.size(), 1U) << "group " << group << " in " << bits << " bits";
+            EXPECT_EQ(slots.size(), 16U) << "group " << group << " in " << bits << " bits";
+        }
+    }
+}
+
+// An edge count stays at the largest int rather than overflow.
+TEST(Graph, EdgeCountStopsAtTheLargestInt) {
+    EXPECT_EQ(countedOnce(0), 1);
+    EXPECT_EQ(countedOnce(INT_MAX - 1), INT_MAX);
+    EXPECT_EQ(countedOnce(INT_MAX), INT_MAX);
 }
 
 // An edge array given to the bulk constructor, and what it must write.

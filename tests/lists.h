@@ -47,42 +47,58 @@ inline std::vector<int> stretchesOf(const std::vector<const Node*>& cells) {
     return stretches;
 }
 
-// Checks that a list's cells lie in pieces of the given sizes, in order:
-// each piece starts a cache line and holds its cells side by side. Pieces
-// that happen to follow one another in memory may join into one stretch.
-inline void expectPieces(const std::vector<const Node*>& cells, const std::vector<int>& pieces) {
+// A piece of a list: how many of the list's cells it holds, and how many it
+// has room for.
+struct Piece {
+    int cells;
+    int room;
+};
+
+// A piece of more than a quarter of a block gets a block of its own, so that
+// it never leaves much of a block unused.
+const int largestPieceOfASharedBlock = linesPerBlock / 4;
+
+// The pieces, walked from the head, that the layout promises a list of
+// length cells, of which the first inBulk were filled in bulk and the rest
+// added edge by edge: its first run, then runs while it is short; once long,
+// its first run, then chunks. A list that turns long edge by edge takes a
+// first chunk of firstChunkCells, which holds copies of the cells that had
+// followed its first run; a list filled long in bulk takes one chunk for all
+// its cells past the first run, in whole runs. Each later chunk has twice
+// the room of the one before, but never more than chunkCapCells.
+inline std::vector<Piece> promisedPieces(int length, int inBulk = 0) {
+    std::vector<Piece> pieces;
+    int chunk =
+        inBulk >= indexThreshold ? linesFor(inBulk - cellsPerRun) * cellsPerRun : firstChunkCells;
+    int placed = 0;
+    while (placed < length) {
+        int room = cellsPerRun;
+        if (placed > 0 && length >= indexThreshold) {
+            room = chunk;
+            chunk = std::min(2 * chunk, chunkCapCells);
+        }
+        pieces.push_back(Piece{std::min(room, length - placed), room});
+        placed += pieces.back().cells;
+    }
+    return pieces;
+}
+
+// Where each piece begins: at the start of a cache line, its cells side by
+// side. The cells of pieces that happen to follow one another in memory
+// also lie side by side, so this alone cannot tell where a piece ends.
+inline void expectPieces(const std::vector<const Node*>& cells, const std::vector<Piece>& pieces) {
     std::size_t at = 0;
     for (std::size_t piece = 0; piece < pieces.size(); piece++) {
         ASSERT_LT(at, cells.size()) << "the list ends before piece " << piece;
         ASSERT_TRUE(startsCacheLine(cells[at])) << "piece " << piece << " does not start a line";
-        for (int i = 1; i < pieces[piece]; i++) {
+        for (int i = 1; i < pieces[piece].cells; i++) {
             ASSERT_LT(at + i, cells.size()) << "the list ends in piece " << piece;
             ASSERT_EQ(cells[at + i], cells[at + i - 1] + 1)
                 << "cell " << i << " of piece " << piece << " is not beside the one before";
         }
-        at += pieces[piece];
+        at += static_cast<std::size_t>(pieces[piece].cells);
     }
     EXPECT_EQ(at, cells.size()) << "the list has cells past its pieces";
-}
-
-// The pieces, walked from the head, of a list of length cells that grew
-// edge by edge: its first run, then runs while it is short; once long, its
-// first run, then chunks from firstChunkCells doubling up to chunkCapCells,
-// the first holding copies of the cells that had followed the first run.
-inline std::vector<int> growingPieces(int length) {
-    std::vector<int> pieces;
-    int placed = 0;
-    int chunk = firstChunkCells;
-    while (placed < length) {
-        int piece = cellsPerRun;
-        if (placed > 0 && length >= indexThreshold) {
-            piece = chunk;
-            chunk = std::min(2 * chunk, chunkCapCells);
-        }
-        pieces.push_back(std::min(piece, length - placed));
-        placed += pieces.back();
-    }
-    return pieces;
 }
 
 // A cell handed out stays where it is while the graph lives, and a walk

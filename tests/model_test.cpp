@@ -95,7 +95,7 @@ TEST(Model, RandomGraphsMatchTheModel) {
 // and then an edge joins two of the others, or an edge comes again. Once
 // long, a list's cells stay where a walk from the head found them.
 TEST(Model, HubAcrossSeveralBlocksMatchesTheModel) {
-    const int others = 3 * runsPerBlock;
+    const int others = 3 * linesPerBlock;
     Graph g(others + 1);
     ModelGraph model(others + 1);
     std::vector<int> order(others);
@@ -123,7 +123,7 @@ TEST(Model, HubAcrossSeveralBlocksMatchesTheModel) {
     ASSERT_GE(earlier.size(), static_cast<std::size_t>(indexThreshold));
     ASSERT_TRUE(std::equal(earlier.begin(), earlier.end(), cells.begin()))
         << "a list already long copied its cells again";
-    expectPieces(cells, growingPieces(static_cast<int>(cells.size())));
+    expectPieces(cells, promisedPieces(static_cast<int>(cells.size())));
     for (int v = 1; v <= others; v++) {
         ASSERT_EQ(listOf(g, v), model.list(v)) << v;
     }
@@ -236,7 +236,7 @@ TEST(Model, BulkBuildMatchesEdgeByEdge) {
 // its cells where they are, and one that turns long copies them forward, so
 // that a walk from any cell handed out still reaches the rest of the list.
 TEST(Model, BulkListsFollowOneAnother) {
-    const int others = 3 * runsPerBlock;
+    const int others = 3 * linesPerBlock;
     ModelGraph model(others + 1);
     std::vector<int> order(others);
     std::iota(order.begin(), order.end(), 1);
@@ -270,8 +270,7 @@ TEST(Model, BulkListsFollowOneAnother) {
             << "vertex " << v << "'s first run is not at its place";
         const int length = static_cast<int>(cells.size());
         const bool isLong = length >= indexThreshold;
-        expectPieces(cells, isLong ? std::vector<int>{cellsPerRun, length - cellsPerRun}
-                                   : growingPieces(length));
+        expectPieces(cells, promisedPieces(length, length));
         longLists += isLong ? 1 : 0;
         // The hub's chunk has a block of its own.
         if (length <= cellsPerRun || v == 0) {
@@ -279,11 +278,12 @@ TEST(Model, BulkListsFollowOneAnother) {
         }
         const Node* start = cells[cellsPerRun];
         jumps += previousEnd != nullptr && start != previousEnd ? 1 : 0;
-        previousEnd = start + inWholeRuns(length - cellsPerRun);
-        lines += inWholeRuns(length - cellsPerRun) / cellsPerRun;
+        previousEnd =
+            start + static_cast<std::ptrdiff_t>(linesFor(length - cellsPerRun)) * cellsPerRun;
+        lines += linesFor(length - cellsPerRun);
     }
     EXPECT_GT(longLists, 1);
-    EXPECT_LE(jumps, lines / runsPerBlock + 1) << "of " << lines << " lines";
+    EXPECT_LE(jumps, lines / linesPerBlock + 1) << "of " << lines << " lines";
 
     for (int call = 0; call < others; call++) {
         const int va = call % 5 == 0 ? 0 : 1 + static_cast<int>(rng() % others);
@@ -332,14 +332,14 @@ void growKeepingCells(Graph& g, ModelGraph& model, int firstLeaf, int lastLeaf) 
     ASSERT_EQ(listOf(g, 1), model.list(1));
 }
 
-const int leavesToGrow = 5 * runsPerBlock;
+const int leavesToGrow = 5 * linesPerBlock;
 
 TEST(Promise, CellsHandedOutAsAListGrowsWalkTheWholeList) {
     Graph g(leavesToGrow + 2);
     ModelGraph model(leavesToGrow + 2);
     EXPECT_EQ(g.getAdjVertices(0), nullptr);
     growKeepingCells(g, model, 2, leavesToGrow + 1);
-    EXPECT_GT(stretchesOf(cellsOf(g, 0)).size(), growingPieces(leavesToGrow).size() / 2)
+    EXPECT_GT(stretchesOf(cellsOf(g, 0)).size(), promisedPieces(leavesToGrow).size() / 2)
         << "the hubs' pieces were meant to alternate";
 }
 

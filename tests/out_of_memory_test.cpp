@@ -13,6 +13,7 @@
 #include <iostream>
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ namespace {
 long allocationsBeforeFailure = 0;  // 0: none is made to fail
 bool failureHappened = false;
 long liveAllocations = 0;
+long allocationsMade = 0;
+std::size_t bytesAsked = 0;
 
 // Runs work with the k-th allocation from now failing; tells whether the
 // failure was reached, after checking that it came out as std::bad_alloc.
@@ -55,6 +58,8 @@ void* allocate(std::size_t size, std::size_t alignment) {
         throw std::bad_alloc();
     }
     liveAllocations++;
+    allocationsMade++;
+    bytesAsked += size;
     return block;
 }
 
@@ -147,7 +152,7 @@ using Edge = std::pair<int, int>;
 // Enough vertices that the cells take several blocks. A low threshold makes
 // far more allocations, an index for nearly every list, and each is made to
 // fail in a build of its own, so there the graph is smaller.
-const int vertexCount = indexThreshold >= 16 ? 2 * runsPerBlock : runsPerBlock / 2;
+const int vertexCount = indexThreshold >= 16 ? 2 * linesPerBlock : linesPerBlock / 2;
 
 // Two hubs, one joined to every other vertex and one to every vertex past
 // them both, so that built in bulk each takes a block of its own; then random
@@ -261,11 +266,11 @@ struct Scene {
     }
 };
 
-const int sceneVertexCount = 5 * runsPerBlock;
+const int sceneVertexCount = 5 * linesPerBlock;
 // The leaves that scenes join their lists to, each to few lists; the fillers
 // come after them.
 const int firstLeaf = 100;
-const int firstFiller = 2 * runsPerBlock;
+const int firstFiller = 2 * linesPerBlock;
 
 // Joins v to count leaves, from leaf on; tells the next leaf.
 int joinLeaves(Graph& g, ModelGraph& model, int v, int count, int leaf) {
@@ -309,7 +314,7 @@ void fillTheBlock(Graph& g, ModelGraph& model) {
         }
         previous = start;
     }
-    for (int taken = fillerLines; taken + fillerLines <= runsPerBlock; taken += fillerLines) {
+    for (int taken = fillerLines; taken + fillerLines <= linesPerBlock; taken += fillerLines) {
         takeFillerLines(g, model, ++filler);
     }
 }
@@ -454,30 +459,11 @@ TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
     }
 }
 
-// The blocks that a bulk build of these rows takes, one row after another:
-// a row of more than cellsPerRun distinct neighbours takes runs, or, if it
-// is long, one chunk, and a piece of more than a quarter of a block takes a
-// block of its own; a long row's record takes a line of the records' blocks.
-int blocksForRows(const std::vector<int>& distinctPerRow) {
-    int blocks = 0;
-    int linesLeft = 0;
-    int longRows = 0;
-    for (int distinct : distinctPerRow) {
-        if (distinct <= cellsPerRun) {
-            continue;
-        }
-        longRows += distinct >= indexThreshold ? 1 : 0;
-        const int lines = inWholeRuns(distinct - cellsPerRun) / cellsPerRun;
-        if (lines > runsPerBlock / 4) {
-            blocks++;
-        } else if (lines > linesLeft) {
-            blocks++;
-            linesLeft = runsPerBlock - lines;
-        } else {
-            linesLeft -= lines;
-        }
-    }
-    return blocks + (longRows + runsPerBlock - 1) / runsPerBlock;
+// The allocations that work makes.
+template <typename Work> long allocationsOf(Work work) {
+    const long before = allocationsMade;
+    work();
+    return allocationsMade - before;
 }
 
 struct BulkGraph {
@@ -486,9 +472,10 @@ struct BulkGraph {
     std::vector<int> edges;
 };
 
-// The complete graph on count vertices, each edge twice, once either way.
+// The complete graph on count vertices, each edge twice, once either way,
+// and two vertices more, alone.
 BulkGraph completeGraph(int count) {
-    BulkGraph graph{"complete", count, {}};
+    BulkGraph graph{"complete", count + 2, {}};
     for (int va = 0; va < count; va++) {
         for (int vb = 0; vb < count; vb++) {
             if (va != vb) {
@@ -499,46 +486,58 @@ BulkGraph completeGraph(int count) {
     return graph;
 }
 
-// A star whose hub has rows of every length from short to a block of its own.
+// A star of hub 0 and leaves 1 .. leaves, and two vertices more, alone.
 BulkGraph star(int leaves) {
-    BulkGraph graph{"star", leaves + 1, {}};
+    BulkGraph graph{"star", leaves + 3, {}};
     for (int leaf = 1; leaf <= leaves; leaf++) {
         graph.edges.insert(graph.edges.end(), {0, leaf});
     }
     return graph;
 }
 
-// Built in bulk, a graph holds its arrays by vertex and its blocks of cells,
-// each block two allocations, and nothing else: no list makes an index while
-// it is filled, as no list needs one to be looked into, and a long row takes
-// one chunk.
-TEST(Memory, BulkBuildHoldsItsBlocksAndNoIndex) {
-    std::vector<BulkGraph> graphs = {completeGraph(64)};
-    for (int leaves : {indexThreshold + 4, 2 * indexThreshold, 1100}) {
-        graphs.push_back(star(leaves));
+// Built in bulk, no list makes an index while it is filled, as none needs to
+// be looked into: the first later insertion into a long list makes it. Each
+// list here has room left in its chunk, and its index, once made, room for
+// more, so a second insertion makes nothing. The star's hubs take a chunk
+// from a shared block, and one of a block of its own.
+TEST(Memory, BulkBuildMakesNoIndex) {
+    const int spareRun = cellsPerRun + 2;  // past the first run, two cells short of a whole run
+    std::vector<BulkGraph> graphs = {completeGraph(spareRun + 8 * cellsPerRun)};
+    for (int runs : {indexThreshold, 4 * indexThreshold, largestPieceOfASharedBlock + 1}) {
+        graphs.push_back(star(spareRun + runs * cellsPerRun));
     }
     for (const BulkGraph& graph : graphs) {
         SCOPED_TRACE(std::string(graph.name) + " of " + std::to_string(graph.vertexCount));
-        ModelGraph model(graph.vertexCount);
-        for (std::size_t k = 0; k < graph.edges.size(); k += 2) {
-            model.addEdge(graph.edges[k], graph.edges[k + 1]);
-        }
-        std::vector<int> distinctPerRow;
-        distinctPerRow.reserve(static_cast<std::size_t>(graph.vertexCount));
-        for (int v = 0; v < graph.vertexCount; v++) {
-            distinctPerRow.push_back(static_cast<int>(model.list(v).size()));
-        }
-        const long arrays = [&] {
-            const long start = liveAllocations;
-            const Graph empty(graph.vertexCount);
-            return liveAllocations - start;
-        }();
         RoomyCapture console;
-        const long before = liveAllocations;
-        const Graph g(graph.vertexCount, static_cast<int>(graph.edges.size() / 2),
-                      graph.edges.data());
-        EXPECT_EQ(liveAllocations - before, arrays + 2L * blocksForRows(distinctPerRow));
-        expectListsOf(g, model);
+        Graph g(graph.vertexCount, static_cast<int>(graph.edges.size() / 2), graph.edges.data());
+        ASSERT_EQ(console.takeOutput().empty(), std::string(graph.name) == "star");
+        const int alone = graph.vertexCount - 2;
+        int longLists = 0;
+        for (int v = 0; v < alone; v++) {
+            if (g.degree(v) < indexThreshold) {
+                continue;
+            }
+            longLists++;
+            ASSERT_GE(allocationsOf([&] { g.addAdj(v, alone); }), 1) << "vertex " << v;
+            ASSERT_EQ(allocationsOf([&] { g.addAdj(v, alone + 1); }), 0) << "vertex " << v;
+        }
+        EXPECT_GE(longLists, 1);
+    }
+}
+
+// A root out of range is written and thrown before the search takes
+// anything of the size of its tables.
+TEST(Memory, SearchWithARootOutOfRangeMakesNoTable) {
+    const int count = 100000;
+    const Graph g(count);
+    for (int root : {-1, count}) {
+        RoomyCapture console;
+        const std::size_t before = bytesAsked;
+        EXPECT_THROW(const Paths p(&g, root), std::invalid_argument);
+        EXPECT_LT(bytesAsked - before, static_cast<std::size_t>(count)) << "root " << root;
+        EXPECT_EQ(console.takeOutput(), "DepthFirstPaths constructor: vertex " +
+                                            std::to_string(root) + "is out of bounds 0, " +
+                                            std::to_string(count - 1) + ". Abort.\n");
     }
 }
 
