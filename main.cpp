@@ -8,6 +8,10 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
+// SSE2's compares, for the search of the index, where the compiler offers them.
+#if defined(__GNUC__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Two hints for the insertion's hot path, given only to GCC and Clang; another
 // compiler builds the program without them. Without the first, the compiler
@@ -83,6 +87,10 @@ private:
     T* items;
 
 public:
+    // What each item takes of the free store: for an array of pointers, a
+    // pointer's size, which is what is meant.
+    static constexpr std::size_t itemBytes = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+
     explicit OwnedArray(std::size_t count) : items(new T[count]) {}
 
     OwnedArray(const OwnedArray&) = delete;
@@ -132,9 +140,17 @@ private:
             : lines(static_cast<std::size_t>(lineCount)), older(olderBlock) {}
     };
 
-    Block* newest;   // that pieces are carved from
-    int linesTaken;  // of newest
-    Block* large;    // pieces of a block each, the newest first
+    Block* newest;            // that pieces are carved from
+    int linesTaken;           // of newest
+    Block* large;             // pieces of a block each, the newest first
+    std::size_t blockBytes;   // of all blocks, as they were asked for
+    std::size_t carvedLines;  // of all blocks
+
+    Block* newBlock(int lineCount, Block* older) {
+        Block* block = new Block(lineCount, older);
+        blockBytes += sizeof(Block) + static_cast<std::size_t>(lineCount) * sizeof(Line);
+        return block;
+    }
 
     static void release(Block* block) {
         while (block != nullptr) {
@@ -145,7 +161,7 @@ private:
     }
 
 public:
-    LineStore() : newest(nullptr), linesTaken(0), large(nullptr) {}
+    LineStore() : newest(nullptr), linesTaken(0), large(nullptr), blockBytes(0), carvedLines(0) {}
 
     LineStore(const LineStore&) = delete;
     LineStore& operator=(const LineStore&) = delete;
@@ -162,17 +178,25 @@ public:
     // happen.
     void* take(int lineCount) {
         if (lineCount > largestSharedLines) {
-            large = new Block(lineCount, large);
+            large = newBlock(lineCount, large);
+            carvedLines += static_cast<std::size_t>(lineCount);
             return &large->lines[0];
         }
         if (newest == nullptr || linesTaken + lineCount > linesPerBlock) {
-            newest = new Block(linesPerBlock, newest);
+            newest = newBlock(linesPerBlock, newest);
             linesTaken = 0;
         }
         void* piece = &newest->lines[linesTaken];
         linesTaken += lineCount;
+        carvedLines += static_cast<std::size_t>(lineCount);
         return piece;
     }
+
+    // What the blocks took from the free store, their records included.
+    std::size_t heldBytes() const { return blockBytes; }
+
+    // Of that, the lines handed out.
+    std::size_t carvedBytes() const { return carvedLines * sizeof(Line); }
 };
 
 // A list is long once it holds this many cells: it is then looked into
@@ -186,8 +210,9 @@ public:
 constexpr int indexThreshold = KELVOQ_INDEX_THRESHOLD;
 static_assert(indexThreshold > cellsPerRun, "a list turns long past its first run");
 
-// Edge by edge, a long list's chunks start at firstChunkCells and double up
-// to this many cells: larger chunks are walked faster but leave more room
+// Edge by edge, a long list's chunks start at firstChunkCells, and each is
+// half as large again as the one before, up to this many cells: larger
+// chunks, or chunks that double, are walked faster but leave more room
 // unused at a list's end (bench/README.md has the measurements). Filled in
 // bulk, a list takes one chunk sized by its row, which may be larger.
 #ifndef KELVOQ_CHUNK_CAP
@@ -198,33 +223,92 @@ constexpr int firstChunkCells = linesFor(indexThreshold) * cellsPerRun;
 static_assert(chunkCapCells >= firstChunkCells && chunkCapCells % cellsPerRun == 0,
               "chunks grow in whole runs");
 
-// Where the search for an id begins in a hash set of 1 << bits slots, as
-// DenseMapInfo is to LLVM's sets. Ids that differ only in their last four
-// bits share a group, whose slots lie side by side in one cache line, so
-// that neighbours added in order of their ids cost one cache miss per group.
-// The groups themselves are spread by Fibonacci hashing: the top bits of the
-// group times 2^64 / phi.
-struct NeighbourHash {
-    static constexpr int groupBits = 4;
-    static constexpr int slotsPerGroup = 1 << groupBits;
+// A long list's index keeps its ids in groups of slots, one cache line each,
+// so that a lookup reads one line: slotsPerGroup ids of 4 bytes.
+constexpr int slotsPerGroup = cacheLineBytes / static_cast<int>(sizeof(int));
+// A slot that holds no id.
+constexpr int emptySlot = -1;
 
-    // bits is more than groupBits, so that the shift stays below 64.
-    static std::size_t firstSlot(int id, int bits) {
+// Which group of a table of 1 << groupBits groups an id's search begins in,
+// as DenseMapInfo is to LLVM's sets. Ids that differ only in their last
+// bits, below slotsPerGroup, begin in the same group, so that neighbours
+// added in order of their ids cost one cache miss per group. The groups
+// themselves are spread by Fibonacci hashing: the top bits of
+// id / slotsPerGroup times 2^64 / phi.
+struct NeighbourHash {
+    // groupBits is more than 0, so that the shift stays below 64.
+    static std::size_t homeGroup(int id, int groupBits) {
         const auto group = static_cast<std::uint64_t>(id) / slotsPerGroup;
-        const std::size_t firstOfGroup =
-            static_cast<std::size_t>((group * 0x9E3779B97F4A7C15U) >> (64 - (bits - groupBits)));
-        return firstOfGroup * slotsPerGroup + static_cast<std::size_t>(id) % slotsPerGroup;
+        return static_cast<std::size_t>((group * 0x9E3779B97F4A7C15U) >> (64 - groupBits));
     }
 };
 
-// A set of ids in an open-addressing hash table that is never more than half
-// full, so that a lookup costs the same however many ids it holds. An empty
-// set has no table: it takes one on its first reserve.
+// A bit for each slot of a group that holds id or is empty, the first
+// slot's lowest: the plain form, one slot at a time.
+inline unsigned holdingOrEmptyPlain(const int* slots, int id) {
+    unsigned found = 0;
+    for (int at = 0; at < slotsPerGroup; at++) {
+        found |= static_cast<unsigned>(slots[at] == id || slots[at] == emptySlot) << at;
+    }
+    return found;
+}
+
+// The same with SSE2, four slots at a time, where the compiler offers it: a
+// search then compares a whole group in a few instructions.
+#if defined(__GNUC__) && defined(__SSE2__)
+inline unsigned holdingOrEmptyVector(const int* slots, int id) {
+    const __m128i wanted = _mm_set1_epi32(id);
+    const __m128i empty = _mm_set1_epi32(emptySlot);
+    const auto* fours = reinterpret_cast<const __m128i*>(slots);
+    __m128i matches[slotsPerGroup / 4];
+    for (int four = 0; four < slotsPerGroup / 4; four++) {
+        const __m128i lanes = _mm_load_si128(fours + four);
+        matches[four] = _mm_or_si128(_mm_cmpeq_epi32(lanes, wanted), _mm_cmpeq_epi32(lanes, empty));
+    }
+    // Each match is 0 or -1, which packing to bytes keeps, in slot order.
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(matches[0], matches[1]),
+                                          _mm_packs_epi32(matches[2], matches[3]));
+    return static_cast<unsigned>(_mm_movemask_epi8(bytes));
+}
+#endif
+static_assert(slotsPerGroup == 16, "a group's slots pack into one 16-bit mask");
+
+// The vector form where there is one, else the plain one.
+inline unsigned holdingOrEmpty(const int* slots, int id) {
+#if defined(__GNUC__) && defined(__SSE2__)
+    return holdingOrEmptyVector(slots, id);
+#else
+    return holdingOrEmptyPlain(slots, id);
+#endif
+}
+
+// The number of the lowest bit that is set in bits, which is not 0.
+inline int lowestBit(unsigned bits) {
+#if defined(__GNUC__)
+    return __builtin_ctz(bits);
+#else
+    int at = 0;
+    while ((bits & 1U) == 0) {
+        bits >>= 1;
+        at++;
+    }
+    return at;
+#endif
+}
+
+// The first slot of a group that holds id or is empty, or slotsPerGroup if
+// none does.
+inline int firstHoldingOrEmpty(const int* slots, int id) {
+    const unsigned found = holdingOrEmpty(slots, id);
+    return found == 0 ? slotsPerGroup : lowestBit(found);
+}
+
+// A set of ids in an open-addressing hash table of groups, searched a group
+// at a time: a lookup reads the group its id begins in, and the next one
+// only where that group is full. An empty set has no table: it takes one on
+// its first reserve.
 class NeighbourIndex {
 private:
-    static constexpr int emptySlot = -1;
-    static constexpr int slotsPerGroup = NeighbourHash::slotsPerGroup;
-
     // The slots of one group share one cache line; a group starts empty. The
     // table is allocated aligned to a line, so that a group never spans two.
     struct alignas(cacheLineBytes) Group {
@@ -239,48 +323,74 @@ private:
     };
     static_assert(sizeof(Group) == cacheLineBytes, "a group fills a cache line");
 
-    // A table has at least two groups, as NeighbourHash asks.
-    static constexpr int smallestCapacityBits = NeighbourHash::groupBits + 1;
+    // A table is filled to at most this many eighths of its slots: fuller, a
+    // search would read more groups, emptier, the table would hold more room
+    // (bench/README.md has the measurements).
+    static constexpr int fullEighths = 7;
 
-    Group* groups;     // null while the set is empty and has no table
-    int capacityBits;  // the table has 1 << capacityBits slots
-    int count;         // of ids
+    Group* groups;  // null while the set is empty and has no table
+    int groupBits;  // the table has 1 << groupBits groups
+    int count;      // of ids
 
-    std::size_t slotCount() const { return std::size_t{1} << capacityBits; }
+    std::size_t groupCount() const { return std::size_t{1} << groupBits; }
 
-    std::size_t slotMask() const { return slotCount() - 1; }
+    // Whether a table of 1 << bits groups holds idCount ids.
+    static bool holdsIds(int bits, int idCount) {
+        const std::size_t slotCount = (std::size_t{1} << bits) * slotsPerGroup;
+        return 8 * static_cast<std::size_t>(idCount) <= fullEighths * slotCount;
+    }
 
-    int slot(std::size_t at) const { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
-
-    int& slot(std::size_t at) { return groups[at / slotsPerGroup].slots[at % slotsPerGroup]; }
-
-    // Moves the ids into a new table of 1 << bits slots. If that runs out of
+    // Moves the ids into a new table of 1 << bits groups. If that runs out of
     // memory, the set is left as it was.
     void rehash(int bits) {
         Group* const older = groups;
-        const std::size_t olderGroups = older == nullptr ? 0 : slotCount() / slotsPerGroup;
-        groups = new Group[(std::size_t{1} << bits) / slotsPerGroup];
-        capacityBits = bits;
+        const std::size_t olderGroups = older == nullptr ? 0 : groupCount();
+        groups = new Group[std::size_t{1} << bits];
+        groupBits = bits;
         for (std::size_t group = 0; group < olderGroups; group++) {
             for (int id : older[group].slots) {
+                // The new table does not hold id: only an empty slot can stop
+                // the search.
                 if (id != emptySlot) {
-                    place(id);
+                    *search(id, emptySlot) = id;
                 }
             }
         }
         delete[] older;
     }
 
-    void place(int id) {
-        std::size_t at = NeighbourHash::firstSlot(id, capacityBits);
-        while (slot(at) != emptySlot) {
-            at = (at + 1) & slotMask();
+    // The slot that holds wanted, or the one it takes where the set does not
+    // hold it, for id: wanted is id, or emptySlot for an id that the set
+    // cannot hold. An id goes into the slot of its last bits in its home
+    // group, the hint, where that is empty, so that ids in order take the
+    // slots of a group one after another, with no search of the group; else
+    // into the first empty slot of the first group that has one. Slots are
+    // never emptied, so an empty hint says that the set does not hold id,
+    // and the first slot that holds id or is empty past it ends the search:
+    // a slot before an id placed by the search was full when it was placed.
+    KELVOQ_ALWAYS_INLINE int* search(int id, int wanted) {
+        const std::size_t group = NeighbourHash::homeGroup(id, groupBits);
+        int* hint = groups[group].slots + id % slotsPerGroup;
+        if (*hint == wanted || *hint == emptySlot) {
+            return hint;
         }
-        slot(at) = id;
+        return searchGroups(group, wanted);
+    }
+
+    // The search past a full hint, from the home group on, group by group.
+    int* searchGroups(std::size_t group, int wanted) {
+        for (;;) {
+            int* slots = groups[group].slots;
+            const int at = firstHoldingOrEmpty(slots, wanted);
+            if (at < slotsPerGroup) {
+                return slots + at;
+            }
+            group = (group + 1) & (groupCount() - 1);
+        }
     }
 
 public:
-    NeighbourIndex() : groups(nullptr), capacityBits(smallestCapacityBits), count(0) {}
+    NeighbourIndex() : groups(nullptr), groupBits(1), count(0) {}
 
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
@@ -289,39 +399,50 @@ public:
 
     bool empty() const { return count == 0; }
 
-    // How many ids it holds before a reserve must take a larger table.
-    std::size_t capacity() const { return groups == nullptr ? 0 : slotCount() / 2; }
+    int size() const { return count; }
 
-    bool contains(int id) const {
-        if (groups == nullptr) {
+    // What its table took from the free store.
+    std::size_t tableBytes() const { return groups == nullptr ? 0 : groupCount() * sizeof(Group); }
+
+    // How many ids it holds before a reserve must take a larger table.
+    std::size_t capacity() const {
+        return groups == nullptr ? 0 : groupCount() * slotsPerGroup * fullEighths / 8;
+    }
+
+    // Asks for the group that a search for id reads first.
+    void prefetchGroupOf(int id) const {
+        if (groups != nullptr) {
+            prefetch(&groups[NeighbourHash::homeGroup(id, groupBits)]);
+        }
+    }
+
+    // The slot that holds id, or, where the set does not hold it, the slot
+    // that it would take, until the table changes. The set has a table.
+    int* slotOf(int id) { return search(id, id); }
+
+    // Makes room for idCount ids in all, and tells whether it took a new
+    // table, which moves the slots that slotOf gave. If that runs out of
+    // memory, the set is left as it was.
+    bool reserve(int idCount) {
+        if (groups != nullptr && holdsIds(groupBits, idCount)) {
             return false;
         }
-        for (std::size_t at = NeighbourHash::firstSlot(id, capacityBits); slot(at) != emptySlot;
-             at = (at + 1) & slotMask()) {
-            if (slot(at) == id) {
-                return true;
-            }
+        int bits = groupBits;
+        while (!holdsIds(bits, idCount)) {
+            bits++;
         }
-        return false;
+        rehash(bits);
+        return true;
     }
 
-    // Makes room for idCount ids in all. If that runs out of memory, the set
-    // is left as it was.
-    void reserve(int idCount) {
-        if (groups == nullptr || 2 * static_cast<std::size_t>(idCount) > slotCount()) {
-            int bits = capacityBits;
-            while (2 * static_cast<std::size_t>(idCount) > (std::size_t{1} << bits)) {
-                bits++;
-            }
-            rehash(bits);
-        }
-    }
-
-    // Adds id, which it must not hold, into the room reserved; it cannot fail.
-    void insert(int id) {
-        place(id);
+    // Puts id, which the set does not hold, into the slot that slotOf gave
+    // for it, in the room reserved; it cannot fail.
+    void insertAt(int* slot, int id) {
+        *slot = id;
         count++;
     }
+
+    void insert(int id) { insertAt(slotOf(id), id); }
 };
 
 // Where a list ends: its last cell, null while the list is empty, and its
@@ -346,8 +467,10 @@ private:
     // every id of the list.
     NeighbourIndex index;
 
+    // Half as large again as the chunk before, in whole runs, up to the cap.
     static int grownChunk(int chunkCells) {
-        return chunkCells < chunkCapCells / 2 ? 2 * chunkCells : chunkCapCells;
+        const int grown = linesFor(chunkCells + chunkCells / 2) * cellsPerRun;
+        return grown < chunkCapCells ? grown : chunkCapCells;
     }
 
 public:
@@ -357,6 +480,11 @@ public:
         : tail(lastCell), room(roomLeft), nextChunkCells(grownChunk(chunkCells)) {}
 
     const ListTail& listTail() const { return tail; }
+
+    // How many cells the list has room for after its last.
+    int roomLeft() const { return room; }
+
+    const NeighbourIndex& ids() const { return index; }
 
     // Makes the index of a list that has none, from its cells, from first on,
     // with room for one id more, that of the cell that may follow; if that
@@ -368,27 +496,37 @@ public:
         }
     }
 
-    // Whether the list holds id; a list without an index makes it first.
-    KELVOQ_ALWAYS_INLINE bool holds(int id, const Node* first) {
+    // Asks for what a lookup of id reads after the record: its group of the
+    // index, and the line of the last cell, which a new cell links from.
+    void prefetchLookUp(int id) const {
+        index.prefetchGroupOf(id);
+        prefetch(tail.last);
+    }
+
+    // The slot of the index that holds id, or that id would take; a list
+    // without an index makes it first.
+    KELVOQ_ALWAYS_INLINE int* slotOf(int id, const Node* first) {
         if (index.empty()) {
             makeIndex(first);
         }
-        return index.contains(id);
+        return index.slotOf(id);
     }
 
     // Room for the next cell, the rest of the last piece or a new chunk, and
-    // room in the index for its id. A walk and a lookup see no change.
-    KELVOQ_ALWAYS_INLINE void* roomForCell(LineStore& cells) {
-        if (!index.empty()) {
-            index.reserve(tail.length + 1);
+    // room in the index for its id; where that takes a larger table, slot,
+    // where id goes, moves with it. A walk and a lookup see no change.
+    KELVOQ_ALWAYS_INLINE void* roomForCell(LineStore& cells, int id, int*& slot) {
+        if (!index.empty() && index.reserve(tail.length + 1)) {
+            slot = index.slotOf(id);
         }
         return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(linesFor(nextChunkCells));
     }
 
     // Links a cell for id, which the list must not hold, into the room that
-    // roomForCell gave; it cannot fail. A list filled in bulk takes its ids
-    // without an index until it is first looked into.
-    KELVOQ_ALWAYS_INLINE Node* link(void* place, int id) {
+    // roomForCell gave, and puts id into its slot; it cannot fail. A list
+    // filled in bulk takes its ids without an index until it is first looked
+    // into.
+    KELVOQ_ALWAYS_INLINE Node* link(void* place, int id, int* slot) {
         Node* cell = new (place) Node(id);
         if (room == 0) {
             room = nextChunkCells;
@@ -398,7 +536,7 @@ public:
         tail.last->next = cell;
         tail = ListTail{cell, tail.length + 1};
         if (!index.empty()) {
-            index.insert(id);
+            index.insertAt(slot, id);
         }
         return cell;
     }
@@ -409,6 +547,7 @@ static_assert(sizeof(LongList) <= sizeof(Line), "a long list's record takes one 
 class VertexBits {
 private:
     static constexpr int bitsPerWord = 64;
+    std::size_t wordCount;
     OwnedArray<std::uint64_t> words;
 
     static std::uint64_t bit(int v) { return std::uint64_t{1} << (v % bitsPerWord); }
@@ -416,11 +555,14 @@ private:
 public:
     // An empty set, for vertices from 0 to vertexCount - 1.
     explicit VertexBits(int vertexCount)
-        : words(static_cast<std::size_t>(vertexCount) / bitsPerWord + 1) {
-        for (std::size_t at = 0; at <= static_cast<std::size_t>(vertexCount) / bitsPerWord; at++) {
+        : wordCount(static_cast<std::size_t>(vertexCount) / bitsPerWord + 1), words(wordCount) {
+        for (std::size_t at = 0; at < wordCount; at++) {
             words[at] = 0;
         }
     }
+
+    // What its words took from the free store.
+    std::size_t heldBytes() const { return wordCount * sizeof(std::uint64_t); }
 
     bool contains(int v) const { return (words[v / bitsPerWord] & bit(v)) != 0; }
 
@@ -549,6 +691,25 @@ struct PairFound {
     bool vbHeldVa;
 };
 
+// Where a graph's memory goes, as the graph counts it: in bytes, what each
+// part took from the free store, and how much of the blocks is carved and of
+// the indexes filled.
+struct MemoryUse {
+    std::size_t firstRuns;     // a line a vertex
+    std::size_t vertexArrays;  // the long bits and the records' places, by vertex
+    std::size_t cellBlocks;    // the blocks of runs and chunks
+    std::size_t cellsCarved;   // of them, the lines handed out
+    std::size_t recordBlocks;  // the blocks of long lists' records
+    std::size_t recordsCarved;
+    std::size_t indexTables;   // the indexes' tables
+    std::size_t indexIds;      // of them, the slots that hold an id
+    std::size_t longListRoom;  // cells free at the ends of long lists
+
+    std::size_t total() const {
+        return firstRuns + vertexArrays + cellBlocks + recordBlocks + indexTables;
+    }
+};
+
 // The lists of a graph, one per vertex, in insertion order, and the three
 // ways a cell goes in: an edge's pair of cells, one cell, and the bulk fill.
 // Each list begins in its vertex's first run, one line of an array by
@@ -571,6 +732,7 @@ private:
         int id;
         LongList* list;  // of a long list, null for a short one
         bool holdsId;    // the list holds id already, and nothing goes in
+        int* slot;       // of a long list's index, where id goes
         ListTail tail;   // of a short list
         void* place;     // the room taken for the cell
         void* record;    // room for the record of a short list that the cell turns long, or null
@@ -598,13 +760,23 @@ private:
         prefetch(longs.contains(v) ? static_cast<const void*>(longLists[v]) : firstRun(v));
     }
 
+    // Asks for what a lookup of id in v's list reads after a long list's
+    // record.
+    void prefetchLookUp(int v, int id) const {
+        if (const LongList* list = longList(v)) {
+            list->prefetchLookUp(id);
+        }
+    }
+
     // Looks for id in v's list: a short list is walked, a long one asks its
     // index, which it makes if it has none; then, where the list does not
     // hold id, takes room for its cell.
     KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id) {
-        Insertion insertion{v, id, longList(v), false, ListTail{nullptr, 0}, nullptr, nullptr};
+        Insertion insertion{v,       id,     longList(v), false, nullptr, ListTail{nullptr, 0},
+                            nullptr, nullptr};
         if (insertion.list != nullptr) {
-            insertion.holdsId = insertion.list->holds(id, firstRun(v));
+            insertion.slot = insertion.list->slotOf(id, firstRun(v));
+            insertion.holdsId = *insertion.slot == id;
         } else if (firstRun(v)->id != noVertex) {
             for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
                 if (cell->id == id) {
@@ -628,7 +800,7 @@ private:
     KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion) {
         const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
-            insertion.place = insertion.list->roomForCell(cells);
+            insertion.place = insertion.list->roomForCell(cells, insertion.id, insertion.slot);
         } else if (cellCount + 1 == indexThreshold) {
             makeLongRoom(insertion, firstChunkCells);
         } else if (cellCount == 0) {
@@ -654,7 +826,7 @@ private:
             return turnLong(insertion, firstChunkCells);
         }
         if (insertion.list != nullptr) {
-            return insertion.list->link(insertion.place, insertion.id);
+            return insertion.list->link(insertion.place, insertion.id, insertion.slot);
         }
         Node* cell = new (insertion.place) Node(insertion.id);
         if (insertion.tail.last != nullptr) {
@@ -722,22 +894,27 @@ private:
         }
         const int chunkCells = linesFor(distinct - cellsPerRun) * cellsPerRun;
         ListTail tail{nullptr, 0};
+        LongList* list = nullptr;  // once the list is long
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             if (table.isRepeat(at)) {
                 continue;
             }
             const int id = table.neighbour(at);
             inRow.remove(id);
-            Insertion insertion{v, id, longList(v), false, tail, nullptr, nullptr};
-            Node* cell = nullptr;
+            if (list != nullptr) {
+                int* noSlot = nullptr;  // a list filled in bulk has no index
+                list->link(list->roomForCell(cells, id, noSlot), id, noSlot);
+                continue;
+            }
+            Insertion insertion{v, id, nullptr, false, nullptr, tail, nullptr, nullptr};
             if (tail.length == cellsPerRun && distinct >= indexThreshold) {
                 makeLongRoom(insertion, chunkCells);
-                cell = turnLong(insertion, chunkCells);
+                turnLong(insertion, chunkCells);
+                list = longLists[v];
             } else {
                 makeRoom(insertion);
-                cell = link(insertion);
+                tail = ListTail{link(insertion), tail.length + 1};
             }
-            tail = ListTail{cell, tail.length + 1};
         }
         return repeats;
     }
@@ -769,6 +946,27 @@ public:
         return cell->id == noVertex ? nullptr : cell;
     }
 
+    MemoryUse memoryUse() const {
+        MemoryUse use{static_cast<std::size_t>(count) * OwnedArray<Line>::itemBytes,
+                      longs.heldBytes() +
+                          static_cast<std::size_t>(count) * OwnedArray<LongList*>::itemBytes,
+                      cells.heldBytes(),
+                      cells.carvedBytes(),
+                      records.heldBytes(),
+                      records.carvedBytes(),
+                      0,
+                      0,
+                      0};
+        for (int v = 0; v < count; v++) {
+            if (const LongList* list = longList(v)) {
+                use.indexTables += list->ids().tableBytes();
+                use.indexIds += static_cast<std::size_t>(list->ids().size()) * sizeof(int);
+                use.longListRoom += static_cast<std::size_t>(list->roomLeft()) * sizeof(Node);
+            }
+        }
+        return use;
+    }
+
     // A long list knows its length; a short list is counted.
     int length(int v) const {
         if (longs.contains(v)) {
@@ -786,10 +984,13 @@ public:
     // taken before either changes, so that where memory runs out neither has
     // changed.
     KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
-        // The two lookups do not depend on each other, but the first ends on
-        // a branch that waits for memory: asking for what vb's reads first,
-        // before it, lets the cache misses of both overlap.
+        // The two lookups do not depend on each other, but each waits on a
+        // chain of misses: a long list's record, then its group of the index.
+        // Asking for vb's record first, then for each long list's group as
+        // soon as its record is in, lets the misses of both overlap.
         prefetchList(vb);
+        prefetchLookUp(va, vb);
+        prefetchLookUp(vb, va);
         const Insertion both[] = {findOrMakeRoom(va, vb), findOrMakeRoom(vb, va)};
         for (const Insertion& insertion : both) {
             if (!insertion.holdsId) {
@@ -941,6 +1142,9 @@ public:
     int vertexCount() const { return p_vertexCount; }
 
     int edgeCount() const { return p_edgeCount; }
+
+    // What the graph holds, part by part, beside the Graph object itself.
+    MemoryUse memoryUse() const { return adj.memoryUse(); }
 
     int degree(int vid) const {
         if (!isValidVertex(vid, vertexCount())) {

@@ -29,6 +29,7 @@ PAIRS = [
     ("BM_Build<Graph>", "BM_Build<VecGraph>", "time"),
     ("BM_Build<Graph>", "BM_Build<SetGraph>", "time"),
     ("BM_Build<Graph>", "BM_Build<LemonList>", "time"),
+    ("BM_Build<Graph>", "BM_Build<LemonListUnreserved>", "time"),
     ("BM_Build<Graph>", "BM_Build<LemonSmart>", "time"),
     ("BM_Build<BulkGraph>", "BM_Build<VecGraph>", "time"),
     ("BM_Build<BulkGraph>", "BM_Build<CsrGraph>", "time"),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <set>
@@ -241,117 +242,191 @@ std::vector<int> spreadIds(std::size_t count) {
     return ids;
 }
 
-void expectIndexHolds(const NeighbourIndex& index, const std::vector<int>& ids, int absent) {
-    for (int id : ids) {
-        EXPECT_TRUE(index.contains(id)) << id;
-    }
-    EXPECT_FALSE(index.contains(absent)) << absent;
+// Whether the index holds id: it has a table, and the slot that a lookup
+// gives holds id.
+bool holdsId(NeighbourIndex& index, int id) {
+    return index.capacity() > 0 && *index.slotOf(id) == id;
 }
 
-// The first ids from 0 up whose search begins in slots from .. to - 1 of a set
-// of 1 << bits slots.
-std::vector<int> idsStartingIn(std::size_t from, std::size_t to, int bits, std::size_t count) {
+void expectIndexHolds(NeighbourIndex& index, const std::vector<int>& ids, int absent) {
+    for (int id : ids) {
+        EXPECT_TRUE(holdsId(index, id)) << id;
+    }
+    EXPECT_FALSE(holdsId(index, absent)) << absent;
+}
+
+// The first count ids from first up whose search begins in the given group
+// of a table of 1 << groupBits groups.
+std::vector<int> idsHomedIn(std::size_t group, int groupBits, std::size_t count, int first = 0) {
     std::vector<int> ids;
-    for (int id = 0; ids.size() < count; id++) {
-        const std::size_t slot = NeighbourHash::firstSlot(id, bits);
-        if (slot >= from && slot < to) {
+    for (int id = first; ids.size() < count; id++) {
+        if (NeighbourHash::homeGroup(id, groupBits) == group) {
             ids.push_back(id);
         }
     }
     return ids;
 }
 
-TEST(NeighbourIndex, AnEmptyIndexHoldsNothingAndHasNoTable) {
-    const NeighbourIndex index;
+TEST(NeighbourIndex, AnEmptyIndexHasNoTableUntilItsFirstReserve) {
+    NeighbourIndex index;
     EXPECT_TRUE(index.empty());
     EXPECT_EQ(index.capacity(), 0U);
-    for (int id : {0, 1, -1, INT_MAX, INT_MIN}) {
-        EXPECT_FALSE(index.contains(id)) << id;
+    EXPECT_TRUE(index.reserve(1));
+    EXPECT_GT(index.capacity(), 0U);
+    EXPECT_TRUE(index.empty());
+    for (int id : {0, 1, INT_MAX}) {
+        EXPECT_FALSE(holdsId(index, id)) << id;
     }
 }
 
-// Fifteen ids in a table of 32 slots, four of which begin their search in the
-// last slot, so that three must wrap to the first slots; the 17th id then
-// makes the set grow, and the id in the old table's last slot must move with
-// the others.
-TEST(NeighbourIndex, SearchesWrapPastTheLastSlotAndSurviveGrowth) {
-    const int bits = 5;
-    std::vector<int> ids = idsStartingIn(31, 32, bits, 5);
+// A table of two groups; twenty ids begin their search in the last, so that
+// four must wrap to the first, beside two that begin there. Then the table
+// grows, and the ids that had wrapped must move with the others.
+TEST(NeighbourIndex, SearchesWrapPastTheLastGroupAndSurviveGrowth) {
+    const int groupBits = 1;
+    std::vector<int> ids = idsHomedIn(1, groupBits, 21);
     const int absent = ids.back();
     ids.pop_back();
-    const std::vector<int> more = idsStartingIn(16, 28, bits, 13);
-    ids.insert(ids.end(), more.begin(), more.begin() + 11);
+    const std::vector<int> first = idsHomedIn(0, groupBits, 2);
+    ids.insert(ids.end(), first.begin(), first.end());
 
     NeighbourIndex index;
-    index.reserve(static_cast<int>(ids.size()) + 1);
-    ASSERT_EQ(index.capacity(), std::size_t{1} << (bits - 1));
+    index.reserve(static_cast<int>(ids.size()));
+    ASSERT_EQ(index.capacity(), 2 * static_cast<std::size_t>(slotsPerGroup) * 7 / 8);
     for (int id : ids) {
-        index.insert(id);
+        index.insertAt(index.slotOf(id), id);
     }
     expectIndexHolds(index, ids, absent);
 
-    for (int id : {more[11], more[12]}) {
+    for (int id : idsHomedIn(1, groupBits, 8, absent + 1)) {
         index.reserve(static_cast<int>(ids.size()) + 1);
-        index.insert(id);
+        index.insertAt(index.slotOf(id), id);
         ids.push_back(id);
     }
-    ASSERT_EQ(index.capacity(), std::size_t{1} << bits) << "the 17th id grows the set";
+    ASSERT_GT(index.capacity(), 2 * static_cast<std::size_t>(slotsPerGroup))
+        << "the table was meant to grow";
     expectIndexHolds(index, ids, absent);
     EXPECT_FALSE(index.empty());
 }
 
-// Sixteen ids that all begin in the first half of 32 slots fill it, so the
-// search for a 17th must go on into the second half to find an empty slot.
-TEST(NeighbourIndex, SearchesPastAFullFirstHalf) {
-    const int bits = 5;
-    std::vector<int> ids = idsStartingIn(0, 16, bits, 17);
+// A full group sends the search on to the next: seventeen ids that begin in
+// one group, and a search for an absent one that begins there too.
+TEST(NeighbourIndex, SearchesPastAFullGroup) {
+    const int groupBits = 3;
+    std::vector<int> ids = idsHomedIn(5, groupBits, slotsPerGroup + 2);
     const int absent = ids.back();
     ids.pop_back();
     NeighbourIndex index;
-    index.reserve(static_cast<int>(ids.size()));
+    index.reserve(static_cast<int>(ids.size()) * 4);
+    ASSERT_EQ(index.capacity(), 8 * static_cast<std::size_t>(slotsPerGroup) * 7 / 8);
     for (int id : ids) {
-        index.insert(id);
+        index.insertAt(index.slotOf(id), id);
     }
-    ASSERT_EQ(index.capacity(), std::size_t{1} << (bits - 1));
     expectIndexHolds(index, ids, absent);
+    EXPECT_EQ(*index.slotOf(absent), emptySlot);
+}
+
+// The slot that a lookup gives an absent id is where it goes; a held id's is
+// the slot that holds it. A reserve that takes a new table says so, since
+// the slots found before it have moved.
+TEST(NeighbourIndex, KeepsTheSlotALookupFound) {
+    NeighbourIndex index;
+    EXPECT_TRUE(index.reserve(1));
+    EXPECT_FALSE(index.reserve(static_cast<int>(index.capacity())));
+    int* slot = index.slotOf(42);
+    EXPECT_EQ(*slot, emptySlot);
+    index.insertAt(slot, 42);
+    EXPECT_EQ(index.slotOf(42), slot);
+    EXPECT_TRUE(index.reserve(static_cast<int>(index.capacity()) + 1));
+    EXPECT_TRUE(holdsId(index, 42));
 }
 
 // Growing one id at a time, as a list does, the set keeps every id through
-// each growth, and its table stays at least twice as large as what it holds.
+// each growth, and its table holds not much more room than its ids need:
+// ids spread over the groups, and ids in order, which take the slots of
+// their groups one after another and fill them.
 TEST(NeighbourIndex, HoldsEveryIdAsItGrows) {
-    const std::vector<int> ids = spreadIds(5000);
-    NeighbourIndex index;
-    for (std::size_t k = 0; k < ids.size(); k++) {
-        index.reserve(static_cast<int>(k) + 1);
-        ASSERT_GE(index.capacity(), k + 1);
-        ASSERT_LE(index.capacity(), 2 * (k + 1) + 16) << "a table larger than it needs";
-        ASSERT_FALSE(index.contains(ids[k])) << ids[k];
-        index.insert(ids[k]);
+    std::vector<int> inOrder(5000);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    for (const std::vector<int>& ids : {spreadIds(5000), inOrder}) {
+        NeighbourIndex index;
+        for (std::size_t k = 0; k < ids.size(); k++) {
+            index.reserve(static_cast<int>(k) + 1);
+            ASSERT_GE(index.capacity(), k + 1);
+            ASSERT_LE(index.capacity(), 2 * (k + 1) + 2 * static_cast<std::size_t>(slotsPerGroup))
+                << "a table larger than it needs";
+            int* slot = index.slotOf(ids[k]);
+            ASSERT_EQ(*slot, emptySlot) << ids[k];
+            index.insertAt(slot, ids[k]);
+        }
+        expectIndexHolds(index, ids, 1 << 30);
     }
-    expectIndexHolds(index, ids, -5);
 }
 
-// The 16 ids of a group, which differ only in their last four bits, begin
-// their searches in one group of slots, at slots of their own; the table is
-// aligned to a cache line and a group fills one, so a star, whose leaves
-// come in order of their ids, misses once per group. Checked in tables of
-// several sizes, where the groups are spread over different numbers of
-// lines.
-TEST(NeighbourHash, AGroupOfIdsBeginsItsSearchesInOneGroupOfSlots) {
-    const int slotsPerGroup = NeighbourHash::slotsPerGroup;
-    for (int bits : {5, 6, 9, 12, 20, 31}) {
+// The ids that differ only in their last bits, below slotsPerGroup, begin
+// their searches in one group, which fills one cache line of a table aligned
+// to lines: so a star, whose leaves come in order of their ids, misses once
+// per group. Checked in tables of several sizes.
+TEST(NeighbourHash, IdsThatDifferInTheirLastBitsShareAGroup) {
+    for (int groupBits : {1, 2, 5, 12, 20, 27}) {
         for (int group : {0, 1, 7, 300, INT_MAX / slotsPerGroup}) {
             std::set<std::size_t> groupsMet;
-            std::set<std::size_t> slots;
             for (int place = 0; place < slotsPerGroup; place++) {
-                const std::size_t slot =
-                    NeighbourHash::firstSlot(slotsPerGroup * group + place, bits);
-                ASSERT_LT(slot, std::size_t{1} << bits);
-                groupsMet.insert(slot / slotsPerGroup);
-                slots.insert(slot);
+                const std::size_t home =
+                    NeighbourHash::homeGroup(slotsPerGroup * group + place, groupBits);
+                ASSERT_LT(home, std::size_t{1} << groupBits);
+                groupsMet.insert(home);
             }
-            EXPECT_EQ(groupsMet.size(), 1U) << "group " << group << " in " << bits << " bits";
-            EXPECT_EQ(slots.size(), 16U) << "group " << group << " in " << bits << " bits";
+            EXPECT_EQ(groupsMet.size(), 1U) << "group " << group << " in " << groupBits << " bits";
+        }
+    }
+}
+
+// The plain search of a group and the vector one, where the compiler offers
+// it, mark the same slots: every slot that holds id or is empty, whatever the
+// group holds, ids at both ends of the int's range among them.
+TEST(GroupSearch, PlainAndVectorFormsAgree) {
+    std::mt19937 rng(17);
+    const int values[] = {0, 1, 2, emptySlot, INT_MAX, INT_MIN, 7, 8};
+    int slots[slotsPerGroup];
+    for (int round = 0; round < 20000; round++) {
+        for (int& slot : slots) {
+            slot = values[rng() % 8];
+        }
+        const int id = values[rng() % 8];
+        unsigned expected = 0;
+        for (int at = 0; at < slotsPerGroup; at++) {
+            expected |= static_cast<unsigned>(slots[at] == id || slots[at] == emptySlot) << at;
+        }
+        ASSERT_EQ(holdingOrEmptyPlain(slots, id), expected) << "round " << round;
+#if defined(__GNUC__) && defined(__SSE2__)
+        alignas(cacheLineBytes) int aligned[slotsPerGroup];
+        std::copy(std::begin(slots), std::end(slots), std::begin(aligned));
+        ASSERT_EQ(holdingOrEmptyVector(aligned, id), expected) << "round " << round;
+#endif
+    }
+}
+
+// Whatever a group holds, the search stops at id or at the first empty slot.
+TEST(GroupSearch, StopsAtTheIdOrTheFirstEmptySlot) {
+    std::mt19937 rng(9);
+    int slots[slotsPerGroup];
+    for (int filled = 0; filled <= slotsPerGroup; filled++) {
+        for (int round = 0; round < 50; round++) {
+            for (int at = 0; at < slotsPerGroup; at++) {
+                slots[at] = at < filled ? static_cast<int>(rng() % 40) : emptySlot;
+            }
+            for (int id = 0; id < 40; id++) {
+                int expected = filled;
+                for (int at = 0; at < filled; at++) {
+                    if (slots[at] == id) {
+                        expected = at;
+                        break;
+                    }
+                }
+                ASSERT_EQ(firstHoldingOrEmpty(slots, id), expected)
+                    << filled << " filled, id " << id;
+            }
         }
     }
 }

@@ -130,8 +130,8 @@ void growWatched(WatchedHub& hub, int inBulk) {
 const int sceneVertexCount = linesPerBlock * cellsPerRun + WatchedHub::probeCount;
 
 // Built edge by edge, a list lies in its first run, then in runs of one line
-// while it is short; once long, in its first run and chunks that double up
-// to the cap.
+// while it is short; once long, in its first run and chunks that grow by half
+// up to the cap.
 TEST(Layout, EachPieceEndsWhereItsRoomEndsEdgeByEdge) {
     Graph g(sceneVertexCount);
     ModelGraph model(sceneVertexCount);
@@ -142,8 +142,8 @@ TEST(Layout, EachPieceEndsWhereItsRoomEndsEdgeByEdge) {
 // Built in bulk, a list that grows long takes one chunk for all its cells past
 // its first run, in whole runs; a chunk of more lines than a block may share
 // has a block of its own. Later cells take chunks again as they do edge by
-// edge, each twice the one before but never past the cap, however large the
-// bulk chunk was.
+// edge, each half as large again as the one before but never past the cap,
+// however large the bulk chunk was.
 struct BulkHub {
     const char* name;
     int leavesInBulk;
@@ -171,9 +171,8 @@ TEST_P(BulkHubTest, EachPieceEndsWhereItsRoomEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, BulkHubTest,
     ::testing::Values(BulkHub{"short_then_turns_long", indexThreshold - 1},
-                      BulkHub{"chunk_under_half_the_cap", cellsPerRun + chunkCapCells / 4 + 2},
-                      BulkHub{"full_chunk_between_half_the_cap_and_the_cap",
-                              cellsPerRun + 3 * chunkCapCells / 4},
+                      BulkHub{"chunk_well_under_the_cap", cellsPerRun + chunkCapCells / 4 + 2},
+                      BulkHub{"full_chunk_near_the_cap", cellsPerRun + 3 * chunkCapCells / 4},
                       BulkHub{"chunk_past_the_cap", cellsPerRun + 2 * chunkCapCells + 2},
                       BulkHub{"chunk_of_a_block_of_its_own",
                               cellsPerRun + (largestPieceOfASharedBlock + 1) * cellsPerRun}),

@@ -64,8 +64,9 @@ const int largestPieceOfASharedBlock = linesPerBlock / 4;
 // its first run, then chunks. A list that turns long edge by edge takes a
 // first chunk of firstChunkCells, which holds copies of the cells that had
 // followed its first run; a list filled long in bulk takes one chunk for all
-// its cells past the first run, in whole runs. Each later chunk has twice
-// the room of the one before, but never more than chunkCapCells.
+// its cells past the first run, in whole runs. Each later chunk has half as
+// much room again as the one before, in whole runs, but never more than
+// chunkCapCells.
 inline std::vector<Piece> promisedPieces(int length, int inBulk = 0) {
     std::vector<Piece> pieces;
     int chunk =
@@ -75,7 +76,7 @@ inline std::vector<Piece> promisedPieces(int length, int inBulk = 0) {
         int room = cellsPerRun;
         if (placed > 0 && length >= indexThreshold) {
             room = chunk;
-            chunk = std::min(2 * chunk, chunkCapCells);
+            chunk = std::min(linesFor(chunk + chunk / 2) * cellsPerRun, chunkCapCells);
         }
         pieces.push_back(Piece{std::min(room, length - placed), room});
         placed += pieces.back().cells;

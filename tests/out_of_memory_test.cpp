@@ -28,7 +28,8 @@ long allocationsBeforeFailure = 0;  // 0: none is made to fail
 bool failureHappened = false;
 long liveAllocations = 0;
 long allocationsMade = 0;
-std::size_t bytesAsked = 0;
+std::size_t bytesAsked = 0;  // in all
+std::size_t liveBytes = 0;   // asked for and not yet released
 
 // Runs work with the k-th allocation from now failing; tells whether the
 // failure was reached, after checking that it came out as std::bad_alloc.
@@ -47,23 +48,41 @@ template <typename Work> bool runFailingAt(long k, Work work) {
 }
 
 // Every allocation comes here, cells' blocks (which are over-aligned) too.
+// The block is preceded by a header of one alignment, at least 16 bytes,
+// whose last two words keep the alignment and the size asked for.
 void* allocate(std::size_t size, std::size_t alignment) {
     if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
         failureHappened = true;
         throw std::bad_alloc();
     }
-    // aligned_alloc wants a whole number of alignments, and at least one.
-    void* block = std::aligned_alloc(alignment, (size / alignment + 1) * alignment);
-    if (block == nullptr) {
+    // aligned_alloc wants a whole number of alignments.
+    auto* raw = static_cast<unsigned char*>(
+        std::aligned_alloc(alignment, (size / alignment + 2) * alignment));
+    if (raw == nullptr) {
         throw std::bad_alloc();
     }
+    unsigned char* block = raw + alignment;
+    reinterpret_cast<std::size_t*>(block)[-2] = alignment;
+    reinterpret_cast<std::size_t*>(block)[-1] = size;
     liveAllocations++;
     allocationsMade++;
     bytesAsked += size;
+    liveBytes += size;
     return block;
 }
 
+void release(void* block) {
+    if (block != nullptr) {
+        const std::size_t alignment = static_cast<std::size_t*>(block)[-2];
+        liveBytes -= static_cast<std::size_t*>(block)[-1];
+        liveAllocations--;
+        std::free(static_cast<unsigned char*>(block) - alignment);
+    }
+}
+
 }  // namespace
+
+static_assert(alignof(std::max_align_t) >= 2 * sizeof(std::size_t), "a header holds two words");
 
 void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
 
@@ -71,20 +90,13 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
     return allocate(size, static_cast<std::size_t>(alignment));
 }
 
-void operator delete(void* block) noexcept {
-    if (block != nullptr) {
-        liveAllocations--;
-        std::free(block);
-    }
-}
+void operator delete(void* block) noexcept { release(block); }
 
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
 
-void operator delete(void* block, std::align_val_t) noexcept { operator delete(block); }
+void operator delete(void* block, std::align_val_t) noexcept { release(block); }
 
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    operator delete(block);
-}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
 
 // The array forms reach the ones above by default, but not under
 // AddressSanitizer, which brings its own.
@@ -283,9 +295,13 @@ int joinLeaves(Graph& g, ModelGraph& model, int v, int count, int leaf) {
 
 // The length at which a long list's first chunk is full, edge by edge.
 const int fullFirstChunk = cellsPerRun + firstChunkCells;
-// A long list of this many ids has an index with twice as many slots, so
-// the next id makes it grow.
-const int fullIndex = 32;
+// A long list of this many ids has a full index, so the next id makes it
+// grow: the room of the first table that a long list takes.
+const int fullIndex = [] {
+    NeighbourIndex index;
+    index.reserve(indexThreshold + 1);
+    return static_cast<int>(index.capacity());
+}();
 
 // A filler vertex's fifth cell takes a run, one line, or, where that cell
 // turns the list long, a first chunk.
@@ -522,6 +538,62 @@ TEST(Memory, BulkBuildMakesNoIndex) {
             ASSERT_EQ(allocationsOf([&] { g.addAdj(v, alone + 1); }), 0) << "vertex " << v;
         }
         EXPECT_GE(longLists, 1);
+    }
+}
+
+// What a graph made by make takes from the free store, and what it counts.
+template <typename Make> void expectCountsAllItHolds(Make make) {
+    RoomyCapture console;
+    const std::size_t before = liveBytes;
+    const Graph* g = make();
+    const MemoryUse use = g->memoryUse();
+    EXPECT_EQ(liveBytes - before, sizeof(Graph) + use.total());
+    EXPECT_LE(use.cellsCarved, use.cellBlocks);
+    EXPECT_LE(use.recordsCarved, use.recordBlocks);
+    EXPECT_LE(use.indexIds, use.indexTables);
+    delete g;
+}
+
+// A graph counts what it holds part by part, and the parts add up to all
+// that it took from the free store: built edge by edge, with lists long and
+// short and indexes that grew, and built in bulk, with hubs whose chunks take
+// blocks of their own.
+TEST(Memory, TheGraphCountsAllItHolds) {
+    const std::vector<Edge> edges = edgesToFill();
+    expectCountsAllItHolds([&] {
+        auto* g = new Graph(vertexCount);
+        for (const auto& [va, vb] : edges) {
+            g->addEdge(va, vb);
+        }
+        return g;
+    });
+    std::vector<int> flat;
+    for (const auto& [va, vb] : edges) {
+        flat.insert(flat.end(), {va, vb});
+    }
+    expectCountsAllItHolds(
+        [&] { return new Graph(vertexCount, static_cast<int>(edges.size()), flat.data()); });
+}
+
+// The room a long list has left at its end is the room of its last piece that
+// its cells do not fill, edge by edge and in bulk.
+TEST(Memory, ALongListsRoomIsWhatItsLastPieceLeaves) {
+    for (int inBulk : {0, indexThreshold + 6}) {
+        for (int length = std::max(indexThreshold + 1, inBulk); length < 3 * chunkCapCells;
+             length += 7) {
+            std::vector<int> edges;
+            for (int leaf = 1; leaf <= inBulk; leaf++) {
+                edges.insert(edges.end(), {0, leaf});
+            }
+            Graph g(length + 1, inBulk, edges.data());
+            for (int leaf = inBulk + 1; leaf <= length; leaf++) {
+                g.addEdge(0, leaf);
+            }
+            const Piece last = promisedPieces(length, inBulk).back();
+            EXPECT_EQ(g.memoryUse().longListRoom,
+                      static_cast<std::size_t>(last.room - last.cells) * sizeof(Node))
+                << length << " cells, " << inBulk << " in bulk";
+        }
     }
 }
 
