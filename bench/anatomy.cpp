@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
         carvedCells - found.pastFirstRuns - found.shortRunsRoom - use.longListRoom / cell;
 
     std::printf(
-        "%s, %d vertices, %zu edges, built %s: %zu long lists, %zu pieces, %zu page "
+        "shape %d, %d vertices, %zu edges, built %s: %zu long lists, %zu pieces, %zu page "
         "changes\n\n",
-        shape == kroneckerShape ? "Kronecker" : "shape", list.vertexCount, list.edges.size(),
+        static_cast<int>(shape), list.vertexCount, list.edges.size(),
         bulk ? "in bulk" : "edge by edge", found.longLists, found.pieces, found.pageChanges);
     std::printf("| what | MiB |\n|---|---|\n");
     row("live cells in first runs", found.inFirstRuns * cell);

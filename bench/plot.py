@@ -137,11 +137,14 @@ def main():
     panels[0].set_xlim(0.02, 50)
     figure.legend([plt.Rectangle((0, 0), 1, 1, color=colours[i % len(colours)])
                    for i in range(len(PEERS))], [peer for peer, _ in PEERS],
-                  loc="lower center", ncol=(len(PEERS) + 1) // 2 if len(shapes) < 4 else len(PEERS),
+                  loc="lower center", bbox_to_anchor=(0.5, 0.03), ncol=(len(PEERS) + 1) // 2 if len(shapes) < 4 else len(PEERS),
                   fontsize=8, frameon=False)
     figure.suptitle("The program's time or heap over each peer's: left of 1 the program "
                     "leads, right of 1 the peer", fontsize=11)
-    figure.tight_layout(rect=(0, 0.1 if len(shapes) < 4 else 0.06, 1, 0.95))
+    figure.text(0.5, 0.01, "Heap held: the graph built edge by edge, and against CSR and igraph "
+                "the graph built in bulk; against igraph, what malloc holds.",
+                ha="center", fontsize=8)
+    figure.tight_layout(rect=(0, 0.12 if len(shapes) < 4 else 0.08, 1, 0.95))
     figure.savefig(args.picture, dpi=130)
 
 
