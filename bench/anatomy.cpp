@@ -10,6 +10,7 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,28 @@ void row(const char* what, std::size_t bytes) {
     std::printf("| %s | %.1f |\n", what, mebibytes(bytes));
 }
 
+// The whole of text as a number, or -1 where it is not one.
+long wholeNumber(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    return end == text || *end != '\0' || errno != 0 ? -1 : number;
+}
+
+// The largest graph drawn: the Kronecker graph of this size and its edge
+// lists take some 8 GiB.
+constexpr int maxVertices = 1 << 24;
+
+// Whether the edge lists can draw a graph of that shape and size: the
+// Kronecker draw picks its ends by bits, so its vertices must fill them.
+bool drawable(long shape, long vertices) {
+    if (shape < randomShape || shape > gridShape || vertices < 2 || vertices > maxVertices) {
+        return false;
+    }
+    const bool kronecker = shape == kroneckerShape || shape == kroneckerDrawnShape;
+    return !kronecker || (vertices & (vertices - 1)) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,8 +124,17 @@ int main(int argc, char** argv) {
     Shape shape = kroneckerShape;
     int vertices = 1 << 20;
     if (argc == first + 2) {
-        shape = static_cast<Shape>(std::atoi(argv[first]));
-        vertices = std::atoi(argv[first + 1]);
+        const long shapeNumber = wholeNumber(argv[first]);
+        const long vertexCount = wholeNumber(argv[first + 1]);
+        if (!drawable(shapeNumber, vertexCount)) {
+            std::fprintf(stderr,
+                         "%s: SHAPE is 0 to %d, VERTICES 2 to %d, a power of two for "
+                         "shapes %d and %d\n",
+                         argv[0], gridShape, maxVertices, kroneckerShape, kroneckerDrawnShape);
+            return 2;
+        }
+        shape = static_cast<Shape>(shapeNumber);
+        vertices = static_cast<int>(vertexCount);
     } else if (argc != first) {
         std::fprintf(stderr, "usage: %s [--bulk] [SHAPE VERTICES]\n", argv[0]);
         return 2;
@@ -161,5 +193,9 @@ int main(int argc, char** argv) {
     row("free in malloc's heap after the build, less before it",
         freeAfter > freeBefore ? freeAfter - freeBefore : 0);
     delete g;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::perror("graph_anatomy: writing the table");
+        return 1;
+    }
     return 0;
 }
