@@ -212,7 +212,7 @@ static_assert(indexThreshold > cellsPerRun, "a list turns long past its first ru
 
 // Edge by edge, a long list's chunks start at firstChunkCells, and each is
 // half as large again as the one before, up to this many cells: larger
-// chunks, or chunks that double, are walked faster but leave more room
+// chunks, or chunks that double, make fewer pieces but leave more room
 // unused at a list's end (bench/README.md has the measurements). Filled in
 // bulk, a list takes one chunk sized by its row, which may be larger.
 #ifndef KELVOQ_CHUNK_CAP
