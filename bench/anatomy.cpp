@@ -15,21 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <streambuf>
-#include <string>
 
 #include "edge_lists.h"
 #include "heap_count.h"
+#include "quiet_console.h"
 
 namespace {
-
-// Takes the program's messages for loops and repeats, and throws them away.
-class Discard : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
 
 // What the walks from the heads find, in cells unless named otherwise.
 struct Walked {
@@ -141,21 +132,22 @@ int main(int argc, char** argv) {
     }
     const EdgeList& list = edgeList(shape, vertices);
 
-    Discard discard;
-    std::streambuf* const saved = std::cout.rdbuf(&discard);
     const std::size_t freeBefore = mallinfo2().fordblks;
     heapCount::start();
-    Graph* g =
-        bulk ? new Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data())
-             : new Graph(list.vertexCount);
-    if (!bulk) {
-        for (const auto& [a, b] : list.edges) {
-            g->addEdge(a, b);
+    Graph* g = nullptr;
+    {
+        const QuietConsole quiet;
+        g = bulk
+                ? new Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data())
+                : new Graph(list.vertexCount);
+        if (!bulk) {
+            for (const auto& [a, b] : list.edges) {
+                g->addEdge(a, b);
+            }
         }
     }
     heapCount::stop();
     const std::size_t freeAfter = mallinfo2().fordblks;
-    std::cout.rdbuf(saved);
 
     const Walked found = walk(*g);
     const MemoryUse use = g->memoryUse();

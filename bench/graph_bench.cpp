@@ -15,11 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <numeric>
 #include <random>
-#include <streambuf>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,6 +25,7 @@
 
 #include "edge_lists.h"
 #include "heap_count.h"
+#include "quiet_console.h"
 
 namespace {
 
@@ -123,28 +122,6 @@ template <typename AnyGraph> AnyGraph* build(const EdgeList& list) {
         return g;
     }
 }
-
-// Takes the program's messages for loops and repeats while a case runs, and
-// throws them away once they are formatted, as a terminal would not.
-class QuietConsole {
-public:
-    QuietConsole() : saved(std::cout.rdbuf(&discard)) {}
-
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
-
-    ~QuietConsole() { std::cout.rdbuf(saved); }
-
-private:
-    class Discard : public std::streambuf {
-    protected:
-        int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-        std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-    };
-
-    Discard discard;
-    std::streambuf* saved;
-};
 
 void setWork(benchmark::State& state, const EdgeList& list) {
     state.SetComplexityN(list.vertexCount +
