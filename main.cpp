@@ -8,29 +8,25 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
-// SSE2's compares, for the search of the index, where the compiler offers them.
-#if defined(__GNUC__) && defined(__SSE2__)
+// GCC's and Clang's extensions are used where the compiler offers them; every
+// one has a plain form, which another compiler builds, and which KELVOQ_PLAIN
+// asks for, so that the tests can run it too.
+#if defined(__GNUC__) && !defined(KELVOQ_PLAIN)
+#define KELVOQ_EXTENSIONS
+#endif
+// SSE2's compares, for the search of the index.
+#if defined(KELVOQ_EXTENSIONS) && defined(__SSE2__)
+#define KELVOQ_SSE2
 #include <emmintrin.h>
 #endif
 
-// Two hints for the insertion's hot path, given only to GCC and Clang; another
-// compiler builds the program without them. Without the first, the compiler
-// calls an insertion's steps out of line once they grow, and a call between
-// addEdge's two lookups keeps their cache misses from overlapping.
-#if defined(__GNUC__)
+// Without this hint, the compiler calls an insertion's steps out of line once
+// they grow, and addEdge runs more instructions.
+#if defined(KELVOQ_EXTENSIONS)
 #define KELVOQ_ALWAYS_INLINE [[gnu::always_inline]]
 #else
 #define KELVOQ_ALWAYS_INLINE
 #endif
-
-// Asks for the cache line at address ahead of its use.
-inline void prefetch(const void* address) {
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    static_cast<void>(address);
-#endif
-}
 
 // A vertex is valid when it lies in 0 .. vertexCount - 1.
 inline bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
@@ -255,7 +251,7 @@ inline unsigned holdingOrEmptyPlain(const int* slots, int id) {
 
 // The same with SSE2, four slots at a time, where the compiler offers it: a
 // search then compares a whole group in a few instructions.
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(KELVOQ_SSE2)
 inline unsigned holdingOrEmptyVector(const int* slots, int id) {
     const __m128i wanted = _mm_set1_epi32(id);
     const __m128i empty = _mm_set1_epi32(emptySlot);
@@ -275,7 +271,7 @@ static_assert(slotsPerGroup == 16, "a group's slots pack into one 16-bit mask");
 
 // The vector form where there is one, else the plain one.
 inline unsigned holdingOrEmpty(const int* slots, int id) {
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(KELVOQ_SSE2)
     return holdingOrEmptyVector(slots, id);
 #else
     return holdingOrEmptyPlain(slots, id);
@@ -284,7 +280,7 @@ inline unsigned holdingOrEmpty(const int* slots, int id) {
 
 // The number of the lowest bit that is set in bits, which is not 0.
 inline int lowestBit(unsigned bits) {
-#if defined(__GNUC__)
+#if defined(KELVOQ_EXTENSIONS)
     return __builtin_ctz(bits);
 #else
     int at = 0;
@@ -330,7 +326,7 @@ private:
 
     Group* groups;  // null while the set is empty and has no table
     int groupBits;  // the table has 1 << groupBits groups
-    int count;      // of ids
+    int heldIds;
 
     std::size_t groupCount() const { return std::size_t{1} << groupBits; }
 
@@ -390,16 +386,16 @@ private:
     }
 
 public:
-    NeighbourIndex() : groups(nullptr), groupBits(1), count(0) {}
+    NeighbourIndex() : groups(nullptr), groupBits(1), heldIds(0) {}
 
     NeighbourIndex(const NeighbourIndex&) = delete;
     NeighbourIndex& operator=(const NeighbourIndex&) = delete;
 
     ~NeighbourIndex() { delete[] groups; }
 
-    bool empty() const { return count == 0; }
+    bool empty() const { return heldIds == 0; }
 
-    int size() const { return count; }
+    int size() const { return heldIds; }
 
     // What its table took from the free store.
     std::size_t tableBytes() const { return groups == nullptr ? 0 : groupCount() * sizeof(Group); }
@@ -407,13 +403,6 @@ public:
     // How many ids it holds before a reserve must take a larger table.
     std::size_t capacity() const {
         return groups == nullptr ? 0 : groupCount() * slotsPerGroup * fullEighths / 8;
-    }
-
-    // Asks for the group that a search for id reads first.
-    void prefetchGroupOf(int id) const {
-        if (groups != nullptr) {
-            prefetch(&groups[NeighbourHash::homeGroup(id, groupBits)]);
-        }
     }
 
     // The slot that holds id, or, where the set does not hold it, the slot
@@ -439,7 +428,7 @@ public:
     // for it, in the room reserved; it cannot fail.
     void insertAt(int* slot, int id) {
         *slot = id;
-        count++;
+        heldIds++;
     }
 
     void insert(int id) { insertAt(slotOf(id), id); }
@@ -455,22 +444,37 @@ struct ListTail {
 // What a list of indexThreshold cells or more keeps, in a store of records
 // of its own: where it ends, the room left in its last piece, how large a
 // chunk it takes next, and its index. A cell comes in two steps, room first,
-// then the link, so that all that can run out of memory comes before
+// then the cell, so that all that can run out of memory comes before
 // anything a walk or a lookup sees.
 class LongList {
 private:
     ListTail tail;
     int room;            // for cells after the last, in its piece
     int nextChunkCells;  // how large a chunk it takes next
-    // Empty until the list is first looked into, so that a list filled in
-    // bulk and then only searched never makes one; from then on it holds
-    // every id of the list.
+    // Empty until the list is first looked into while long, so that a list
+    // filled in bulk and then only searched never makes one; from then on it
+    // holds every id of the list.
     NeighbourIndex index;
 
-    // Half as large again as the chunk before, in whole runs, up to the cap.
+    // Half as large again as the chunk before, in whole runs, up to the cap;
+    // a chunk at the cap or past it, as a bulk-built one may be, is followed
+    // by one at the cap, which also keeps the sum below from overflowing.
     static int grownChunk(int chunkCells) {
+        if (chunkCells >= chunkCapCells) {
+            return chunkCapCells;
+        }
         const int grown = linesFor(chunkCells + chunkCells / 2) * cellsPerRun;
         return grown < chunkCapCells ? grown : chunkCapCells;
+    }
+
+    // Makes the index of a list that has none, from its cells, from head on,
+    // with room for one id more, that of the cell that may follow; if that
+    // runs out of memory, the list is as it was.
+    void makeIndex(const Node* head) {
+        index.reserve(tail.length + 1);
+        for (const Node* cell = head; cell != nullptr; cell = cell->next) {
+            index.insert(cell->id);
+        }
     }
 
 public:
@@ -486,28 +490,11 @@ public:
 
     const NeighbourIndex& ids() const { return index; }
 
-    // Makes the index of a list that has none, from its cells, from first on,
-    // with room for one id more, that of the cell that may follow; if that
-    // runs out of memory, the list is as it was.
-    void makeIndex(const Node* first) {
-        index.reserve(tail.length + 1);
-        for (const Node* cell = first; cell != nullptr; cell = cell->next) {
-            index.insert(cell->id);
-        }
-    }
-
-    // Asks for what a lookup of id reads after the record: its group of the
-    // index, and the line of the last cell, which a new cell links from.
-    void prefetchLookUp(int id) const {
-        index.prefetchGroupOf(id);
-        prefetch(tail.last);
-    }
-
-    // The slot of the index that holds id, or that id would take; a list
-    // without an index makes it first.
-    KELVOQ_ALWAYS_INLINE int* slotOf(int id, const Node* first) {
+    // Looks id up in the list whose first cell is head: the slot of the index
+    // that holds id, or that id would take. The first lookup makes the index.
+    KELVOQ_ALWAYS_INLINE int* lookUp(int id, const Node* head) {
         if (index.empty()) {
-            makeIndex(first);
+            makeIndex(head);
         }
         return index.slotOf(id);
     }
@@ -522,11 +509,11 @@ public:
         return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(linesFor(nextChunkCells));
     }
 
-    // Links a cell for id, which the list must not hold, into the room that
-    // roomForCell gave, and puts id into its slot; it cannot fail. A list
-    // filled in bulk takes its ids without an index until it is first looked
-    // into.
-    KELVOQ_ALWAYS_INLINE Node* link(void* place, int id, int* slot) {
+    // Places a cell for id, which the list must not hold, in the room that
+    // roomForCell gave, links it after the last, and puts id into its slot;
+    // it cannot fail. A list that has not been looked into while long has
+    // no index, and takes its ids without one.
+    KELVOQ_ALWAYS_INLINE Node* append(void* place, int id, int* slot) {
         Node* cell = new (place) Node(id);
         if (room == 0) {
             room = nextChunkCells;
@@ -730,15 +717,29 @@ private:
     struct Insertion {
         int v;
         int id;
-        LongList* list;  // of a long list, null for a short one
-        bool holdsId;    // the list holds id already, and nothing goes in
-        int* slot;       // of a long list's index, where id goes
-        ListTail tail;   // of a short list
-        void* place;     // the room taken for the cell
-        void* record;    // room for the record of a short list that the cell turns long, or null
+        LongList* list;                        // of a long list, null for a short one
+        bool holdsId = false;                  // the list holds id already, and nothing goes in
+        int* slot = nullptr;                   // of a long list's index, where id goes
+        ListTail tail = ListTail{nullptr, 0};  // of a short list
+        void* place = nullptr;                 // the room taken for the cell
+        // Where the cell turns a short list long: room for the list's record,
+        // and the size of the first chunk, which place begins.
+        void* record = nullptr;
+        int chunkCells = 0;
     };
 
-    int count;  // of lists
+    // When a short list turns long: once it holds turnsLongAfter cells, the
+    // next cell takes a first chunk of firstChunk cells. Edge by edge, that
+    // is the indexThreshold-th cell; filled in bulk from a row with as many
+    // distinct neighbours or more, the cell after the first run, with one
+    // chunk for all the others.
+    struct Growth {
+        int turnsLongAfter;
+        int firstChunk;
+    };
+    static constexpr Growth edgeByEdge{indexThreshold - 1, firstChunkCells};
+
+    int listCount;
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
@@ -754,28 +755,13 @@ private:
 
     LongList* longList(int v) const { return longs.contains(v) ? longLists[v] : nullptr; }
 
-    // Asks for what a lookup in v's list reads first: a long list's record,
-    // or a short list's first run.
-    void prefetchList(int v) const {
-        prefetch(longs.contains(v) ? static_cast<const void*>(longLists[v]) : firstRun(v));
-    }
-
-    // Asks for what a lookup of id in v's list reads after a long list's
-    // record.
-    void prefetchLookUp(int v, int id) const {
-        if (const LongList* list = longList(v)) {
-            list->prefetchLookUp(id);
-        }
-    }
-
     // Looks for id in v's list: a short list is walked, a long one asks its
     // index, which it makes if it has none; then, where the list does not
     // hold id, takes room for its cell.
     KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id) {
-        Insertion insertion{v,       id,     longList(v), false, nullptr, ListTail{nullptr, 0},
-                            nullptr, nullptr};
+        Insertion insertion{v, id, longList(v)};
         if (insertion.list != nullptr) {
-            insertion.slot = insertion.list->slotOf(id, firstRun(v));
+            insertion.slot = insertion.list->lookUp(id, firstRun(v));
             insertion.holdsId = *insertion.slot == id;
         } else if (firstRun(v)->id != noVertex) {
             for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
@@ -787,7 +773,7 @@ private:
             }
         }
         if (!insertion.holdsId) {
-            makeRoom(insertion);
+            makeRoom(insertion, edgeByEdge);
         }
         return insertion;
     }
@@ -795,14 +781,16 @@ private:
     // Takes room for the cell of an insertion whose list does not hold its
     // id. A short list's next cell goes right after its last while that run
     // has room, else at the start of a new run, so where it goes follows from
-    // its length alone; the cell that turns the list long takes room for the
-    // list's record and its first chunk.
-    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion) {
+    // its length alone; the cell that turns the list long, as growth says,
+    // takes room for the list's record and its first chunk.
+    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth) {
         const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
             insertion.place = insertion.list->roomForCell(cells, insertion.id, insertion.slot);
-        } else if (cellCount + 1 == indexThreshold) {
-            makeLongRoom(insertion, firstChunkCells);
+        } else if (cellCount == growth.turnsLongAfter) {
+            insertion.record = records.take(1);
+            insertion.chunkCells = growth.firstChunk;
+            insertion.place = cells.take(linesFor(growth.firstChunk));
         } else if (cellCount == 0) {
             insertion.place = firstRun(insertion.v);
         } else if (cellCount % cellsPerRun != 0) {
@@ -812,21 +800,14 @@ private:
         }
     }
 
-    // Room for a cell that turns its short list long: the list's record, and
-    // a first chunk of chunkCells cells.
-    void makeLongRoom(Insertion& insertion, int chunkCells) {
-        insertion.record = records.take(1);
-        insertion.place = cells.take(linesFor(chunkCells));
-    }
-
     // Links the cell of an insertion that found its list without the id, in
     // the room taken for it, and tells where it went. Nothing here can fail.
     KELVOQ_ALWAYS_INLINE Node* link(const Insertion& insertion) {
         if (insertion.record != nullptr) {
-            return turnLong(insertion, firstChunkCells);
+            return turnLong(insertion);
         }
         if (insertion.list != nullptr) {
-            return insertion.list->link(insertion.place, insertion.id, insertion.slot);
+            return insertion.list->append(insertion.place, insertion.id, insertion.slot);
         }
         Node* cell = new (insertion.place) Node(insertion.id);
         if (insertion.tail.last != nullptr) {
@@ -835,13 +816,13 @@ private:
         return cell;
     }
 
-    // Links the cell that turns v's list long into its first chunk, of
-    // chunkCells cells, after copies of the cells that followed the first
-    // run, so that a walk from the head reads the first run and one chunk,
-    // and places the list's record. The old cells stay where they are with
-    // their ids, and the last links on to the new cell, so that a walk from
-    // any cell handed out still meets every cell of the list once.
-    Node* turnLong(const Insertion& insertion, int chunkCells) {
+    // Links the cell that turns v's list long into its first chunk, after
+    // copies of the cells that followed the first run, so that a walk from
+    // the head reads the first run and one chunk, and places the list's
+    // record. The old cells stay where they are with their ids, and the last
+    // links on to the new cell, so that a walk from any cell handed out still
+    // meets every cell of the list once.
+    Node* turnLong(const Insertion& insertion) {
         Node* chunk = static_cast<Node*>(insertion.place);
         Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
         int copies = 0;
@@ -855,8 +836,9 @@ private:
         }
         insertion.tail.last->next = cell;
         lastOfFirstRun->next = chunk;
-        longLists[insertion.v] = new (insertion.record) LongList(
-            ListTail{cell, insertion.tail.length + 1}, chunkCells - copies - 1, chunkCells);
+        longLists[insertion.v] = new (insertion.record)
+            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
+                     insertion.chunkCells);
         longs.add(insertion.v);
         return cell;
     }
@@ -892,38 +874,32 @@ private:
                 distinct++;
             }
         }
-        const int chunkCells = linesFor(distinct - cellsPerRun) * cellsPerRun;
-        ListTail tail{nullptr, 0};
-        LongList* list = nullptr;  // once the list is long
+        const Growth inBulk{cellsPerRun, linesFor(distinct - cellsPerRun) * cellsPerRun};
+        const Growth& growth = distinct >= indexThreshold ? inBulk : edgeByEdge;
+        ListTail tail{nullptr, 0};  // while the list is short
+        LongList* list = nullptr;   // once it is long
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             if (table.isRepeat(at)) {
                 continue;
             }
             const int id = table.neighbour(at);
             inRow.remove(id);
-            if (list != nullptr) {
-                int* noSlot = nullptr;  // a list filled in bulk has no index
-                list->link(list->roomForCell(cells, id, noSlot), id, noSlot);
-                continue;
-            }
-            Insertion insertion{v, id, nullptr, false, nullptr, tail, nullptr, nullptr};
-            if (tail.length == cellsPerRun && distinct >= indexThreshold) {
-                makeLongRoom(insertion, chunkCells);
-                turnLong(insertion, chunkCells);
+            Insertion insertion{v, id, list, false, nullptr, tail};
+            makeRoom(insertion, growth);
+            tail = ListTail{link(insertion), tail.length + 1};
+            if (insertion.record != nullptr) {
                 list = longLists[v];
-            } else {
-                makeRoom(insertion);
-                tail = ListTail{link(insertion), tail.length + 1};
             }
         }
         return repeats;
     }
 
 public:
-    explicit AdjacencyLists(int listCount)
-        : count(listCount), firstRuns(static_cast<std::size_t>(listCount)), longs(listCount),
-          longLists(static_cast<std::size_t>(listCount)) {
-        for (int v = 0; v < count; v++) {
+    // One empty list for each of vertexCount vertices.
+    explicit AdjacencyLists(int vertexCount)
+        : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
+          longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {
+        for (int v = 0; v < listCount; v++) {
             new (firstRun(v)) Node(noVertex);
         }
     }
@@ -934,7 +910,7 @@ public:
     // The records go with their blocks as records is destroyed, and each
     // index with its record.
     ~AdjacencyLists() {
-        for (int v = 0; v < count; v++) {
+        for (int v = 0; v < listCount; v++) {
             if (longs.contains(v)) {
                 longLists[v]->~LongList();
             }
@@ -947,9 +923,9 @@ public:
     }
 
     MemoryUse memoryUse() const {
-        MemoryUse use{static_cast<std::size_t>(count) * OwnedArray<Line>::itemBytes,
+        MemoryUse use{static_cast<std::size_t>(listCount) * OwnedArray<Line>::itemBytes,
                       longs.heldBytes() +
-                          static_cast<std::size_t>(count) * OwnedArray<LongList*>::itemBytes,
+                          static_cast<std::size_t>(listCount) * OwnedArray<LongList*>::itemBytes,
                       cells.heldBytes(),
                       cells.carvedBytes(),
                       records.heldBytes(),
@@ -957,7 +933,7 @@ public:
                       0,
                       0,
                       0};
-        for (int v = 0; v < count; v++) {
+        for (int v = 0; v < listCount; v++) {
             if (const LongList* list = longList(v)) {
                 use.indexTables += list->ids().tableBytes();
                 use.indexIds += static_cast<std::size_t>(list->ids().size()) * sizeof(int);
@@ -984,13 +960,6 @@ public:
     // taken before either changes, so that where memory runs out neither has
     // changed.
     KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
-        // The two lookups do not depend on each other, but each waits on a
-        // chain of misses: a long list's record, then its group of the index.
-        // Asking for vb's record first, then for each long list's group as
-        // soon as its record is in, lets the misses of both overlap.
-        prefetchList(vb);
-        prefetchLookUp(va, vb);
-        prefetchLookUp(vb, va);
         const Insertion both[] = {findOrMakeRoom(va, vb), findOrMakeRoom(vb, va)};
         for (const Insertion& insertion : both) {
             if (!insertion.holdsId) {
@@ -1022,9 +991,9 @@ public:
         if (table.neighbourCount() == 0) {
             return 0;
         }
-        VertexBits inRow(count);
+        VertexBits inRow(listCount);
         std::uint32_t repeats = 0;
-        for (int v = 0; v < count; v++) {
+        for (int v = 0; v < listCount; v++) {
             const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
             repeats += canGrowLong ? fillLongRow(v, table, inRow) : fillShortRow(v, table);
         }
@@ -1109,8 +1078,9 @@ public:
 
     // Appends vb to va's list. A list shorter than indexThreshold cells is
     // walked, a longer one, or one of exactly that length, asks its index, so
-    // an insertion costs the same however many neighbours va has; only the
-    // first into a list filled in bulk walks it, to make its index.
+    // an insertion costs the same however many neighbours va has. A list
+    // that has just turned long, edge by edge or in bulk, has no index yet:
+    // the first lookup into it walks it once, to make one.
     void addAdj(int va, int vb) {
         if (!takesPair(va, vb, vertexCount())) {
             writeRefusal("addAdj: adjacency ", va, vb, vertexCount());

@@ -84,10 +84,11 @@ def largest_graphs(rounds):
 
 
 def ratio(rounds, graph, ours, theirs):
-    """The median of the rounds' ratios, or None where either side is missing."""
+    """The median of the rounds' ratios, or None where either side lacks the figure in a round."""
     mine = rounds.get((ours[0], graph))
     other = rounds.get((theirs[0], graph))
-    if not mine or not other or ours[1] not in mine[0] or theirs[1] not in other[0]:
+    if (not mine or not other or any(ours[1] not in r for r in mine)
+            or any(theirs[1] not in r for r in other)):
         return None
     return statistics.median(a[ours[1]] / b[theirs[1]] for a, b in zip(mine, other))
 
@@ -120,8 +121,7 @@ def main():
                 if value is None:
                     continue
                 y = row + (column - (len(PEERS) - 1) / 2) * 0.11
-                panel.barh(y, value - 1 if value >= 1 else -(1 - value), left=1, height=0.1,
-                           color=colours[column % len(colours)])
+                panel.barh(y, value - 1, left=1, height=0.1, color=colours[column % len(colours)])
                 panel.text(value, y, " %.2f " % value, va="center", fontsize=6,
                            ha="left" if value >= 1 else "right")
                 drawn += 1

@@ -326,6 +326,39 @@ TEST(NeighbourIndex, SearchesPastAFullGroup) {
     EXPECT_EQ(*index.slotOf(absent), emptySlot);
 }
 
+// Where a slot lies in its group, and the first slot of that group: the
+// table is aligned to lines, and a group is one line.
+int placeInGroup(const int* slot) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(slot) % cacheLineBytes / sizeof(int));
+}
+
+const int* groupOf(const int* slot) { return slot - placeInGroup(slot); }
+
+// An id goes into the slot of its last four bits in its home group, the
+// hint, where that is empty: the ids of one group, in reverse, so that none
+// finds its hint as the group's first empty slot by chance. Past a full
+// group, an id goes into the first empty slot of the group after it.
+TEST(NeighbourIndex, AnIdTakesItsHintThenTheGroupAfter) {
+    const int groupBits = 3;
+    std::vector<int> ids = idsHomedIn(5, groupBits, slotsPerGroup + 1);
+    const int pastFullGroup = ids.back();
+    ids.pop_back();
+    std::reverse(ids.begin(), ids.end());
+    NeighbourIndex index;
+    index.reserve(4 * slotsPerGroup);
+    ASSERT_EQ(index.tableBytes(), (std::size_t{1} << groupBits) * cacheLineBytes);
+    const int* homeGroup = groupOf(index.slotOf(ids.front()));
+    for (int id : ids) {
+        int* slot = index.slotOf(id);
+        EXPECT_EQ(groupOf(slot), homeGroup) << id;
+        EXPECT_EQ(placeInGroup(slot), id % slotsPerGroup) << id;
+        index.insertAt(slot, id);
+    }
+    const int* slot = index.slotOf(pastFullGroup);
+    EXPECT_EQ(groupOf(slot), homeGroup + slotsPerGroup) << "not the group after the full one";
+    EXPECT_EQ(placeInGroup(slot), 0);
+}
+
 // The slot that a lookup gives an absent id is where it goes; a held id's is
 // the slot that holds it. A reserve that takes a new table says so, since
 // the slots found before it have moved.
@@ -399,7 +432,7 @@ TEST(GroupSearch, PlainAndVectorFormsAgree) {
             expected |= static_cast<unsigned>(slots[at] == id || slots[at] == emptySlot) << at;
         }
         ASSERT_EQ(holdingOrEmptyPlain(slots, id), expected) << "round " << round;
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(KELVOQ_SSE2)
         alignas(cacheLineBytes) int aligned[slotsPerGroup];
         std::copy(std::begin(slots), std::end(slots), std::begin(aligned));
         ASSERT_EQ(holdingOrEmptyVector(aligned, id), expected) << "round " << round;

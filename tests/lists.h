@@ -84,6 +84,22 @@ inline std::vector<Piece> promisedPieces(int length, int inBulk = 0) {
     return pieces;
 }
 
+// The lines that such a list takes from the blocks: those of its pieces
+// past its first run, and, where it turned long edge by edge, those of the
+// runs it had before, which its first chunk copied and which stay where they
+// were.
+inline std::size_t carvedLinesOf(int length, int inBulk = 0) {
+    const std::vector<Piece> pieces = promisedPieces(length, inBulk);
+    std::size_t lines = 0;
+    for (std::size_t piece = 1; piece < pieces.size(); piece++) {
+        lines += static_cast<std::size_t>(linesFor(pieces[piece].room));
+    }
+    if (length >= indexThreshold && inBulk < indexThreshold) {
+        lines += static_cast<std::size_t>(linesFor(indexThreshold - 1 - cellsPerRun));
+    }
+    return lines;
+}
+
 // Where each piece begins: at the start of a cache line, its cells side by
 // side. The cells of pieces that happen to follow one another in memory
 // also lie side by side, so this alone cannot tell where a piece ends.

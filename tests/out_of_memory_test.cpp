@@ -541,38 +541,96 @@ TEST(Memory, BulkBuildMakesNoIndex) {
     }
 }
 
-// What a graph made by make takes from the free store, and what it counts.
-template <typename Make> void expectCountsAllItHolds(Make make) {
+// What a graph made by make takes from the free store, and what it counts:
+// in all, every byte, and part by part what its lists hold, each list built
+// in bulk or edge by edge and with an index where hasIndex says.
+template <typename Make, typename HasIndex>
+void expectCountsAllItHolds(Make make, bool inBulk, HasIndex hasIndex) {
     RoomyCapture console;
     const std::size_t before = liveBytes;
     const Graph* g = make();
     const MemoryUse use = g->memoryUse();
     EXPECT_EQ(liveBytes - before, sizeof(Graph) + use.total());
-    EXPECT_LE(use.cellsCarved, use.cellBlocks);
-    EXPECT_LE(use.recordsCarved, use.recordBlocks);
-    EXPECT_LE(use.indexIds, use.indexTables);
+    std::size_t cellLines = 0;
+    std::size_t records = 0;
+    std::size_t indexIds = 0;
+    for (int v = 0; v < g->vertexCount(); v++) {
+        const int length = g->degree(v);
+        cellLines += carvedLinesOf(length, inBulk ? length : 0);
+        if (length >= indexThreshold) {
+            records++;
+        }
+        if (hasIndex(v, length)) {
+            indexIds += static_cast<std::size_t>(length);
+        }
+    }
+    EXPECT_EQ(use.cellsCarved, cellLines * sizeof(Line));
+    EXPECT_EQ(use.recordsCarved, records * sizeof(Line));
+    EXPECT_EQ(use.indexIds, indexIds * sizeof(int));
     delete g;
 }
 
 // A graph counts what it holds part by part, and the parts add up to all
 // that it took from the free store: built edge by edge, with lists long and
-// short and indexes that grew, and built in bulk, with hubs whose chunks take
-// blocks of their own.
+// short and indexes that grew, where a list has an index once it has been
+// looked into while long; and built in bulk, with hubs whose chunks take
+// blocks of their own and no index, until a lookup makes the first hub's.
 TEST(Memory, TheGraphCountsAllItHolds) {
     const std::vector<Edge> edges = edgesToFill();
-    expectCountsAllItHolds([&] {
-        auto* g = new Graph(vertexCount);
-        for (const auto& [va, vb] : edges) {
-            g->addEdge(va, vb);
-        }
-        return g;
-    });
+    expectCountsAllItHolds(
+        [&] {
+            auto* g = new Graph(vertexCount);
+            for (const auto& [va, vb] : edges) {
+                g->addEdge(va, vb);
+            }
+            return g;
+        },
+        false, [](int, int length) { return length > indexThreshold; });
     std::vector<int> flat;
     for (const auto& [va, vb] : edges) {
         flat.insert(flat.end(), {va, vb});
     }
-    expectCountsAllItHolds(
-        [&] { return new Graph(vertexCount, static_cast<int>(edges.size()), flat.data()); });
+    for (const bool lookedInto : {false, true}) {
+        expectCountsAllItHolds(
+            [&] {
+                auto* g = new Graph(vertexCount, static_cast<int>(edges.size()), flat.data());
+                if (lookedInto) {
+                    g->addAdj(0, 1);
+                }
+                return g;
+            },
+            true, [lookedInto](int v, int) { return lookedInto && v == 0; });
+    }
+}
+
+// The lookup that makes a long list's index takes one table, with room for
+// the id that may follow, so that the insertion it is part of takes no
+// second: all that the insertion asks for, the graph then holds. A list
+// filled in bulk has no index at any length, one grown edge by edge none as
+// it turns long; the lengths reach tables of several groups.
+TEST(Memory, MakingAnIndexTakesOneTable) {
+    for (int length = indexThreshold; length <= 8 * slotsPerGroup; length++) {
+        for (const bool inBulk : {true, false}) {
+            if (!inBulk && length > indexThreshold) {
+                continue;
+            }
+            std::vector<int> edges;
+            for (int leaf = 1; leaf <= length; leaf++) {
+                edges.insert(edges.end(), {0, leaf});
+            }
+            Graph g(length + 2, inBulk ? length : 0, edges.data());
+            for (int leaf = 1; !inBulk && leaf <= length; leaf++) {
+                g.addEdge(0, leaf);
+            }
+            ASSERT_EQ(g.memoryUse().indexTables, 0U) << length << " cells";
+            const std::size_t askedBefore = bytesAsked;
+            const std::size_t heldBefore = g.memoryUse().total();
+            g.addAdj(0, length + 1);
+            EXPECT_GT(g.memoryUse().indexTables, 0U) << length << " cells";
+            EXPECT_EQ(bytesAsked - askedBefore, g.memoryUse().total() - heldBefore)
+                << length << " cells, " << (inBulk ? "in bulk" : "edge by edge");
+        }
+    }
 }
 
 // The room a long list has left at its end is the room of its last piece that
