@@ -1,12 +1,16 @@
 // Kelvoq: an undirected graph kept as one linked adjacency list per vertex,
 // its listing, and the vertices a depth-first search reaches from a root.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 // GCC's and Clang's extensions are used where the compiler offers them; every
 // one has a plain form, which another compiler builds, and which KELVOQ_PLAIN
@@ -136,9 +140,9 @@ private:
             : lines(static_cast<std::size_t>(lineCount)), older(olderBlock) {}
     };
 
-    Block* newest;            // that pieces are carved from
+    Block* newest;            // that pieces are carved from, and the blocks before it
     int linesTaken;           // of newest
-    Block* large;             // pieces of a block each, the newest first
+    Block* others;            // the blocks of large pieces, and those taken over
     std::size_t blockBytes;   // of all blocks, as they were asked for
     std::size_t carvedLines;  // of all blocks
 
@@ -156,8 +160,21 @@ private:
         }
     }
 
+    // The blocks of chain, then those of after.
+    static Block* joined(Block* chain, Block* after) {
+        if (chain == nullptr) {
+            return after;
+        }
+        Block* oldest = chain;
+        while (oldest->older != nullptr) {
+            oldest = oldest->older;
+        }
+        oldest->older = after;
+        return chain;
+    }
+
 public:
-    LineStore() : newest(nullptr), linesTaken(0), large(nullptr), blockBytes(0), carvedLines(0) {}
+    LineStore() : newest(nullptr), linesTaken(0), others(nullptr), blockBytes(0), carvedLines(0) {}
 
     LineStore(const LineStore&) = delete;
     LineStore& operator=(const LineStore&) = delete;
@@ -166,7 +183,7 @@ public:
     // its owner, so the blocks go as they are.
     ~LineStore() {
         release(newest);
-        release(large);
+        release(others);
     }
 
     // lineCount lines side by side. What is left of a block too small for
@@ -174,9 +191,9 @@ public:
     // happen.
     void* take(int lineCount) {
         if (lineCount > largestSharedLines) {
-            large = newBlock(lineCount, large);
+            others = newBlock(lineCount, others);
             carvedLines += static_cast<std::size_t>(lineCount);
-            return &large->lines[0];
+            return &others->lines[0];
         }
         if (newest == nullptr || linesTaken + lineCount > linesPerBlock) {
             newest = newBlock(linesPerBlock, newest);
@@ -193,6 +210,26 @@ public:
 
     // Of that, the lines handed out.
     std::size_t carvedBytes() const { return carvedLines * sizeof(Line); }
+
+    // Takes over every block of from, which is left empty: what was placed
+    // in them stays where it is, and goes when this store goes. Pieces are
+    // then carved from the block that from carved from last, where it has
+    // one, so that its room is not lost. It cannot fail.
+    void adopt(LineStore& from) {
+        if (from.newest != nullptr) {
+            others = joined(newest, others);
+            newest = from.newest;
+            linesTaken = from.linesTaken;
+        }
+        others = joined(from.others, others);
+        blockBytes += from.blockBytes;
+        carvedLines += from.carvedLines;
+        from.newest = nullptr;
+        from.linesTaken = 0;
+        from.others = nullptr;
+        from.blockBytes = 0;
+        from.carvedLines = 0;
+    }
 };
 
 // A list is long once it holds this many cells: it is then looked into
@@ -532,8 +569,12 @@ static_assert(sizeof(LongList) <= sizeof(Line), "a long list's record takes one 
 
 // A set of vertices, one bit each.
 class VertexBits {
-private:
+public:
+    // Vertices that share a word: two threads that change one set must
+    // change vertices of different words.
     static constexpr int bitsPerWord = 64;
+
+private:
     std::size_t wordCount;
     OwnedArray<std::uint64_t> words;
 
@@ -558,6 +599,224 @@ public:
     void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
+// How many threads the hardware runs at once, at least one.
+inline int hardwareThreads() {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+// Runs a job cut into parts: work(part) for each part from 0 to partCount -
+// 1, once each, on up to partCount threads, the caller's among them, but no
+// more than the hardware runs at once, and returns once every thread is
+// joined. A thread takes the next part not yet begun as soon as it is free,
+// so a part must not depend on another that runs at the same time, and a
+// thread that cannot be started leaves its parts to the others. The first
+// exception of a part, or of starting a thread, stops the parts not yet
+// begun, and is thrown again after the join.
+template <typename Work> void runParts(int partCount, const Work& work) {
+    std::atomic<int> nextPart{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;  // written once, by the thread that set failed
+    const auto fail = [&failed, &failure]() noexcept {
+        if (!failed.exchange(true)) {
+            failure = std::current_exception();
+        }
+    };
+    const auto runTheParts = [&]() noexcept {
+        while (!failed) {
+            const int part = nextPart++;
+            if (part >= partCount) {
+                return;
+            }
+            try {
+                work(part);
+            } catch (...) {
+                fail();
+            }
+        }
+    };
+    const int threadCount = partCount < hardwareThreads() ? partCount : hardwareThreads();
+    const int helperCount = threadCount > 1 ? threadCount - 1 : 0;
+    OwnedArray<std::thread> helpers(static_cast<std::size_t>(helperCount));
+    int started = 0;
+    try {
+        for (; started < helperCount; started++) {
+            helpers[static_cast<std::size_t>(started)] = std::thread(runTheParts);
+        }
+    } catch (const std::system_error&) {
+        // The system has no thread to give: the threads started run the rest.
+    } catch (...) {
+        fail();
+    }
+    runTheParts();
+    for (int helper = 0; helper < started; helper++) {
+        helpers[static_cast<std::size_t>(helper)].join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Below this many pairs a part, a thread costs more than it saves, so a
+// bulk build of fewer pairs uses fewer threads (bench/README.md has the
+// measurements). The tests lower it, to cut small arrays into many parts.
+#ifndef KELVOQ_PAIRS_PER_PART
+#define KELVOQ_PAIRS_PER_PART 65536
+#endif
+constexpr std::size_t pairsPerPart = KELVOQ_PAIRS_PER_PART;
+static_assert(pairsPerPart > 0, "a part has pairs");
+
+// How many parts a bulk build of pairCount pairs is cut into, each for a
+// thread: threads, or where that is 0 or less, one per hardware thread, but
+// no more than gives each part pairsPerPart pairs, and at least one.
+inline int partsFor(std::size_t pairCount, int threads) {
+    const std::size_t wanted = static_cast<std::size_t>(threads > 0 ? threads : hardwareThreads());
+    const std::size_t paying = pairCount / pairsPerPart > 0 ? pairCount / pairsPerPart : 1;
+    return static_cast<int>(wanted < paying ? wanted : paying);
+}
+
+// Goes through the pairs from begin up to end in order: taken(va, vb) for
+// each pair that addEdge takes past its tests, refused(va, vb) for the
+// others.
+template <typename Taken, typename Refused>
+void forEachPair(const int* edges, std::size_t begin, std::size_t end, int vertexCount, Taken taken,
+                 Refused refused) {
+    for (std::size_t k = begin; k < end; k++) {
+        const int va = edges[2 * k];
+        const int vb = edges[2 * k + 1];
+        if (takesPair(va, vb, vertexCount)) {
+            taken(va, vb);
+        } else {
+            refused(va, vb);
+        }
+    }
+}
+
+// The first step of sorting the bulk build's pairs into rows by vertex: the
+// array cut into slices in its order, and how many neighbours each slice
+// gives each vertex. Once the rows are placed, a slice's count for a vertex
+// becomes where its first neighbour of that vertex goes, after those of the
+// slices before it, so that every row keeps the order of the pairs however
+// the slices are shared out among threads. A slice is a part of the work,
+// but there are no more slices than the pairs give neighbours per vertex,
+// so that the counts never take more memory, nor more time to go through,
+// than the table they are sorted into.
+class PairSlices {
+private:
+    const int* edges;
+    std::size_t pairCount;
+    int vertexCount;
+    int partCount;
+    int sliceCount;
+    // Slice s's counts are counts[s * vertexCount] up to the next slice's.
+    OwnedArray<std::uint32_t> counts;
+
+    static int slicesFor(std::size_t pairs, int vertices, int parts) {
+        const std::size_t perVertex =
+            vertices > 0 ? 2 * pairs / static_cast<unsigned>(vertices) : 0;
+        if (perVertex < 1) {
+            return 1;
+        }
+        return perVertex < static_cast<unsigned>(parts) ? static_cast<int>(perVertex) : parts;
+    }
+
+    std::size_t sliceBegin(int slice) const {
+        return pairCount * static_cast<std::size_t>(slice) / static_cast<std::size_t>(sliceCount);
+    }
+
+    std::uint32_t* countsOf(int slice) {
+        return &counts[static_cast<std::size_t>(slice) * static_cast<std::size_t>(vertexCount)];
+    }
+
+    // Where part's share of the vertices begins, in equal ranges.
+    int rangeBegin(int part) const {
+        return static_cast<int>(static_cast<std::int64_t>(vertexCount) * part / partCount);
+    }
+
+    void count(int slice) {
+        std::uint32_t* mine = countsOf(slice);
+        for (int v = 0; v < vertexCount; v++) {
+            mine[v] = 0;
+        }
+        forEachPair(
+            edges, sliceBegin(slice), sliceBegin(slice + 1), vertexCount,
+            [mine](int va, int vb) {
+                mine[va]++;
+                mine[vb]++;
+            },
+            [](int, int) {});
+    }
+
+public:
+    // The slices of a build of parts parts, each counted on a thread of its
+    // own where there are threads.
+    PairSlices(const int* pairs, std::size_t pairTotal, int vertices, int parts)
+        : edges(pairs), pairCount(pairTotal), vertexCount(vertices), partCount(parts),
+          sliceCount(slicesFor(pairTotal, vertices, parts)),
+          counts(static_cast<std::size_t>(sliceCount) * static_cast<std::size_t>(vertices)) {
+        runParts(sliceCount, [this](int slice) { count(slice); });
+    }
+
+    int vertices() const { return vertexCount; }
+
+    int parts() const { return partCount; }
+
+    // Sets rowStarts, vertexCount + 1 of them, and where each slice's
+    // neighbours go in each row; tells how many neighbours there are in all.
+    // The vertices are cut into ranges, one a part: each part but the last
+    // sums its range, and, once the ranges before it are summed, each places
+    // its rows.
+    std::uint32_t placeRows(OwnedArray<std::uint32_t>& rowStarts) {
+        OwnedArray<std::uint32_t> rangeStarts(static_cast<std::size_t>(partCount) + 1);
+        runParts(partCount - 1, [this, &rangeStarts](int part) {
+            std::uint32_t sum = 0;
+            for (int v = rangeBegin(part); v < rangeBegin(part + 1); v++) {
+                for (int slice = 0; slice < sliceCount; slice++) {
+                    sum += countsOf(slice)[v];
+                }
+            }
+            rangeStarts[static_cast<std::size_t>(part) + 1] = sum;
+        });
+        rangeStarts[0] = 0;
+        for (int part = 0; part + 1 < partCount; part++) {
+            rangeStarts[static_cast<std::size_t>(part) + 1] +=
+                rangeStarts[static_cast<std::size_t>(part)];
+        }
+        runParts(partCount, [this, &rangeStarts, &rowStarts](int part) {
+            std::uint32_t next = rangeStarts[static_cast<std::size_t>(part)];
+            for (int v = rangeBegin(part); v < rangeBegin(part + 1); v++) {
+                rowStarts[static_cast<std::size_t>(v)] = next;
+                for (int slice = 0; slice < sliceCount; slice++) {
+                    const std::uint32_t given = countsOf(slice)[v];
+                    countsOf(slice)[v] = next;
+                    next += given;
+                }
+            }
+            if (part + 1 == partCount) {
+                rangeStarts[static_cast<std::size_t>(partCount)] = next;
+            }
+        });
+        const std::uint32_t total = rangeStarts[static_cast<std::size_t>(partCount)];
+        rowStarts[static_cast<std::size_t>(vertexCount)] = total;
+        return total;
+    }
+
+    // Writes each slice's neighbours into their rows, once placeRows has
+    // placed them.
+    void scatter(OwnedArray<int>& neighbours) {
+        runParts(sliceCount, [this, &neighbours](int slice) {
+            std::uint32_t* next = countsOf(slice);
+            forEachPair(
+                edges, sliceBegin(slice), sliceBegin(slice + 1), vertexCount,
+                [next, &neighbours](int va, int vb) {
+                    neighbours[next[va]++] = vb;
+                    neighbours[next[vb]++] = va;
+                },
+                [](int, int) {});
+        });
+    }
+};
+
 // The bulk build's pairs, in the form in which the lists are filled from
 // them: the neighbours that the pairs addEdge takes give each vertex, sorted
 // into a row per vertex in the order of the pairs, like the rows of a
@@ -565,80 +824,49 @@ public:
 // row. A neighbour takes 4 bytes where a cell takes 16, so the sort scatters
 // its writes over a table a quarter the size of the cells. The pairs are
 // read twice, and once more for the messages, so they must not change
-// meanwhile.
+// meanwhile. The table is sorted and filled from in parts, each on a thread
+// where there are threads.
 class NeighbourTable {
 private:
     // A neighbour that repeats an earlier one of its row.
     static constexpr int repeated = -1;
+    // What a vertex's first run weighs against its neighbours, when the
+    // vertices are shared out among the parts of the fill: writing one is
+    // about as much work as writing this many cells.
+    static constexpr std::uint64_t firstRunWeight = cellsPerRun;
 
     int vertexCount;
+    int partCount;
     // Vertex v's row is neighbours[rowStarts[v]] up to
     // neighbours[rowStarts[v + 1] - 1].
     OwnedArray<std::uint32_t> rowStarts;
-    // Per vertex, the next of its row that a pass over the pairs has not
-    // come to yet.
-    OwnedArray<std::uint32_t> cursor;
     OwnedArray<int> neighbours;
 
-    // Goes through the array's pairs in order: taken(va, vb) for each pair
-    // that addEdge takes past its tests, refused(va, vb) for the others.
-    template <typename Taken, typename Refused>
-    void forEachPair(const int* edges, std::size_t pairCount, Taken taken, Refused refused) {
-        for (std::size_t k = 0; k < pairCount; k++) {
-            const int va = edges[2 * k];
-            const int vb = edges[2 * k + 1];
-            if (takesPair(va, vb, vertexCount)) {
-                taken(va, vb);
-            } else {
-                refused(va, vb);
-            }
-        }
+    // The slices' counts are needed only while the table is made, and go
+    // with slices once it is.
+    explicit NeighbourTable(PairSlices&& slices)
+        : vertexCount(slices.vertices()), partCount(slices.parts()),
+          rowStarts(static_cast<std::size_t>(vertexCount) + 1),
+          neighbours(slices.placeRows(rowStarts)) {
+        slices.scatter(neighbours);
     }
 
-    // Fills rowStarts from the pairs that are taken; tells how many
-    // neighbours they give in all.
-    std::uint32_t countNeighbours(const int* edges, std::size_t pairCount) {
-        const auto rowCount = static_cast<std::size_t>(vertexCount);
-        for (std::size_t v = 0; v <= rowCount; v++) {
-            rowStarts[v] = 0;
-        }
-        forEachPair(
-            edges, pairCount,
-            [this](int va, int vb) {
-                rowStarts[va + 1]++;
-                rowStarts[vb + 1]++;
-            },
-            [](int, int) {});
-        for (std::size_t v = 0; v < rowCount; v++) {
-            rowStarts[v + 1] += rowStarts[v];
-        }
-        return rowStarts[rowCount];
-    }
-
-    void rewind() {
-        for (int v = 0; v < vertexCount; v++) {
-            cursor[v] = rowStarts[v];
-        }
+    // The work of the fill up to vertex v: its rows and first runs.
+    std::uint64_t workBefore(int v) const {
+        return rowStarts[static_cast<std::size_t>(v)] + firstRunWeight * static_cast<unsigned>(v);
     }
 
 public:
     // What became of a pair of the array in addEdge's hands.
     enum class Fate { refused, added, repeated };
 
-    // The neighbours are counted while rowStarts is filled, then sorted.
-    NeighbourTable(int graphVertexCount, const int* edges, std::size_t pairCount)
-        : vertexCount(graphVertexCount), rowStarts(static_cast<std::size_t>(vertexCount) + 1),
-          cursor(static_cast<std::size_t>(vertexCount)),
-          neighbours(countNeighbours(edges, pairCount)) {
-        rewind();
-        forEachPair(
-            edges, pairCount,
-            [this](int va, int vb) {
-                neighbours[cursor[va]++] = vb;
-                neighbours[cursor[vb]++] = va;
-            },
-            [](int, int) {});
-    }
+    // The table of pairCount pairs, sorted in partCount parts.
+    NeighbourTable(int graphVertexCount, const int* edges, std::size_t pairCount, int parts)
+        : NeighbourTable(PairSlices(edges, pairCount, graphVertexCount, parts)) {}
+
+    int vertices() const { return vertexCount; }
+
+    int parts() const { return partCount; }
 
     // How many neighbours in all: two for each pair taken.
     std::uint32_t neighbourCount() const {
@@ -655,20 +883,63 @@ public:
 
     void markRepeat(std::uint32_t at) { neighbours[at] = repeated; }
 
+    // Where part's range of vertices begins, the vertices cut into ranges of
+    // about equal work for the fill, each a whole number of words of a
+    // VertexBits: the fill's parts then change no word of one in common.
+    int rangeBegin(int part) const {
+        if (part >= partCount) {
+            return vertexCount;
+        }
+        const std::uint64_t wanted = workBefore(vertexCount) * static_cast<unsigned>(part) /
+                                     static_cast<unsigned>(partCount);
+        const int wordCount = vertexCount / VertexBits::bitsPerWord + 1;
+        int low = 0;  // words before the range: the least whose work reaches wanted
+        int high = wordCount;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            const int v = middle * VertexBits::bitsPerWord;
+            if (v < vertexCount && workBefore(v) < wanted) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        const int begin = low * VertexBits::bitsPerWord;
+        return begin < vertexCount ? begin : vertexCount;
+    }
+
     // Goes through the array's pairs again, in order, and tells visit(va,
     // vb, fate) what became of each, from the marks. A pair's neighbours are,
     // in its two rows, the first not yet passed.
     template <typename Visit>
-    void replayPairs(const int* edges, std::size_t pairCount, Visit visit) {
-        rewind();
+    void replayPairs(const int* edges, std::size_t pairCount, Visit visit) const {
+        OwnedArray<std::uint32_t> cursor(static_cast<std::size_t>(vertexCount));
+        for (int v = 0; v < vertexCount; v++) {
+            cursor[v] = rowStarts[v];
+        }
         forEachPair(
-            edges, pairCount,
-            [this, &visit](int va, int vb) {
+            edges, 0, pairCount, vertexCount,
+            [this, &cursor, &visit](int va, int vb) {
                 const std::uint32_t at = cursor[va]++;
                 cursor[vb]++;
                 visit(va, vb, isRepeat(at) ? Fate::repeated : Fate::added);
             },
             [&visit](int va, int vb) { visit(va, vb, Fate::refused); });
+    }
+};
+
+// Where the pieces of lists come from: runs and chunks of cells, and the
+// records of long lists, one line each, side by side. A lookup in a long
+// list reads its record, and records far apart would cost it a miss of the
+// address cache as well.
+struct Stores {
+    LineStore cells;
+    LineStore records;
+
+    // Takes over every block of from.
+    void adopt(Stores& from) {
+        cells.adopt(from.cells);
+        records.adopt(from.records);
     }
 };
 
@@ -743,11 +1014,7 @@ private:
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
-    LineStore cells;
-    // The records of long lists, one line each, side by side: a lookup in a
-    // long list reads its record, and records far apart would cost it a miss
-    // of the address cache as well.
-    LineStore records;
+    Stores stores;
 
     Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
 
@@ -757,8 +1024,8 @@ private:
 
     // Looks for id in v's list: a short list is walked, a long one asks its
     // index, which it makes if it has none; then, where the list does not
-    // hold id, takes room for its cell.
-    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id) {
+    // hold id, takes room for its cell from from.
+    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id, Stores& from) {
         Insertion insertion{v, id, longList(v)};
         if (insertion.list != nullptr) {
             insertion.slot = insertion.list->lookUp(id, firstRun(v));
@@ -773,7 +1040,7 @@ private:
             }
         }
         if (!insertion.holdsId) {
-            makeRoom(insertion, edgeByEdge);
+            makeRoom(insertion, edgeByEdge, from);
         }
         return insertion;
     }
@@ -783,20 +1050,20 @@ private:
     // has room, else at the start of a new run, so where it goes follows from
     // its length alone; the cell that turns the list long, as growth says,
     // takes room for the list's record and its first chunk.
-    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth) {
+    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth, Stores& from) {
         const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
-            insertion.place = insertion.list->roomForCell(cells, insertion.id, insertion.slot);
+            insertion.place = insertion.list->roomForCell(from.cells, insertion.id, insertion.slot);
         } else if (cellCount == growth.turnsLongAfter) {
-            insertion.record = records.take(1);
+            insertion.record = from.records.take(1);
             insertion.chunkCells = growth.firstChunk;
-            insertion.place = cells.take(linesFor(growth.firstChunk));
+            insertion.place = from.cells.take(linesFor(growth.firstChunk));
         } else if (cellCount == 0) {
             insertion.place = firstRun(insertion.v);
         } else if (cellCount % cellsPerRun != 0) {
             insertion.place = insertion.tail.last + 1;
         } else {
-            insertion.place = cells.take(1);
+            insertion.place = from.cells.take(1);
         }
     }
 
@@ -843,13 +1110,23 @@ private:
         return cell;
     }
 
+    // Appends id to v's list, with room from from, unless the list holds it
+    // already; tells whether it appended.
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id, Stores& from) {
+        const Insertion insertion = findOrMakeRoom(v, id, from);
+        if (!insertion.holdsId) {
+            link(insertion);
+        }
+        return !insertion.holdsId;
+    }
+
     // A row too short for its list to grow long: each neighbour is looked
     // for in the cells just written, which the cache still holds, as addAdj
     // would look. Tells how many neighbours repeat.
-    std::uint32_t fillShortRow(int v, NeighbourTable& table) {
+    std::uint32_t fillShortRow(int v, NeighbourTable& table, Stores& from) {
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
-            if (!addIfAbsent(v, table.neighbour(at))) {
+            if (!addIfAbsent(v, table.neighbour(at), from)) {
                 table.markRepeat(at);
                 repeats++;
             }
@@ -861,7 +1138,7 @@ private:
     // inRow, so that a list that grows long turns long as its first run
     // fills, with one chunk for all its other neighbours, and never needs its
     // index while it is filled. inRow is empty again when it returns.
-    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow) {
+    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow, Stores& from) {
         std::uint32_t repeats = 0;
         int distinct = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -884,8 +1161,15 @@ private:
             }
             const int id = table.neighbour(at);
             inRow.remove(id);
-            Insertion insertion{v, id, list, false, nullptr, tail};
-            makeRoom(insertion, growth);
+            if (list != nullptr) {
+                // A list filled in bulk has no index, and its chunk room for
+                // all the row's other neighbours.
+                int* noSlot = nullptr;
+                list->append(list->roomForCell(from.cells, id, noSlot), id, noSlot);
+                continue;
+            }
+            Insertion insertion{v, id, nullptr, false, nullptr, tail};
+            makeRoom(insertion, growth, from);
             tail = ListTail{link(insertion), tail.length + 1};
             if (insertion.record != nullptr) {
                 list = longLists[v];
@@ -894,20 +1178,41 @@ private:
         return repeats;
     }
 
+    // Fills the lists of the vertices from begin up to end, writing their
+    // first runs first, with room from from; tells how many neighbours
+    // repeat.
+    std::uint32_t fillRange(int begin, int end, NeighbourTable& table, Stores& from) {
+        VertexBits inRow(listCount);
+        std::uint32_t repeats = 0;
+        for (int v = begin; v < end; v++) {
+            new (firstRun(v)) Node(noVertex);
+            const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
+            repeats +=
+                canGrowLong ? fillLongRow(v, table, inRow, from) : fillShortRow(v, table, from);
+        }
+        return repeats;
+    }
+
 public:
     // One empty list for each of vertexCount vertices.
-    explicit AdjacencyLists(int vertexCount)
-        : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
-          longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {
+    explicit AdjacencyLists(int vertexCount) : AdjacencyLists(vertexCount, ToBeFilled{}) {
         for (int v = 0; v < listCount; v++) {
             new (firstRun(v)) Node(noVertex);
         }
     }
 
+    // Lists for vertexCount vertices whose first runs are not written yet:
+    // fill writes them. Until then a list may be released or measured, but
+    // not read.
+    struct ToBeFilled {};
+    AdjacencyLists(int vertexCount, ToBeFilled)
+        : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
+          longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {}
+
     AdjacencyLists(const AdjacencyLists&) = delete;
     AdjacencyLists& operator=(const AdjacencyLists&) = delete;
 
-    // The records go with their blocks as records is destroyed, and each
+    // The records go with their blocks as the stores are destroyed, and each
     // index with its record.
     ~AdjacencyLists() {
         for (int v = 0; v < listCount; v++) {
@@ -926,10 +1231,10 @@ public:
         MemoryUse use{static_cast<std::size_t>(listCount) * OwnedArray<Line>::itemBytes,
                       longs.heldBytes() +
                           static_cast<std::size_t>(listCount) * OwnedArray<LongList*>::itemBytes,
-                      cells.heldBytes(),
-                      cells.carvedBytes(),
-                      records.heldBytes(),
-                      records.carvedBytes(),
+                      stores.cells.heldBytes(),
+                      stores.cells.carvedBytes(),
+                      stores.records.heldBytes(),
+                      stores.records.carvedBytes(),
                       0,
                       0,
                       0};
@@ -960,7 +1265,7 @@ public:
     // taken before either changes, so that where memory runs out neither has
     // changed.
     KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
-        const Insertion both[] = {findOrMakeRoom(va, vb), findOrMakeRoom(vb, va)};
+        const Insertion both[] = {findOrMakeRoom(va, vb, stores), findOrMakeRoom(vb, va, stores)};
         for (const Insertion& insertion : both) {
             if (!insertion.holdsId) {
                 link(insertion);
@@ -971,31 +1276,39 @@ public:
 
     // Appends id to v's list unless the list holds it already; tells
     // whether it appended.
-    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
-        const Insertion insertion = findOrMakeRoom(v, id);
-        if (!insertion.holdsId) {
-            link(insertion);
-        }
-        return !insertion.holdsId;
-    }
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) { return addIfAbsent(v, id, stores); }
 
-    // Fills every list, all still empty, from the table's rows, one list
-    // after another, as addIfAbsent would fill them, so that each list's
-    // cells follow one another and are written once; marks in the table the
-    // neighbours that repeat an earlier one of their row, and tells how many
-    // do.
+    // Fills every list, none written yet, from the table's rows, as
+    // addIfAbsent would fill them, and marks in the table the neighbours
+    // that repeat an earlier one of their row; tells how many do. The
+    // vertices are cut into the table's ranges, one a part, each filled list
+    // after list from stores of its own, so that each list's cells follow one
+    // another and are written once, and no two parts write one line. The
+    // graph's stores then take over the parts' blocks, also when a part ran
+    // out of memory: the records of the lists that turned long lie in them.
     std::uint32_t fill(NeighbourTable& table) {
-        // Where every pair was refused there is nothing to fill; saying so
-        // also shows the static analyser, which cannot follow the rows'
-        // bounds, that no row reads the empty table.
-        if (table.neighbourCount() == 0) {
-            return 0;
+        const int partCount = table.parts();
+        OwnedArray<Stores> partStores(static_cast<std::size_t>(partCount));
+        OwnedArray<std::uint32_t> partRepeats(static_cast<std::size_t>(partCount));
+        const auto takeOverParts = [this, &partStores, partCount] {
+            for (int part = 0; part < partCount; part++) {
+                stores.adopt(partStores[static_cast<std::size_t>(part)]);
+            }
+        };
+        try {
+            runParts(partCount, [this, &table, &partStores, &partRepeats](int part) {
+                const auto at = static_cast<std::size_t>(part);
+                partRepeats[at] = fillRange(table.rangeBegin(part), table.rangeBegin(part + 1),
+                                            table, partStores[at]);
+            });
+        } catch (...) {
+            takeOverParts();
+            throw;
         }
-        VertexBits inRow(listCount);
+        takeOverParts();
         std::uint32_t repeats = 0;
-        for (int v = 0; v < listCount; v++) {
-            const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
-            repeats += canGrowLong ? fillLongRow(v, table, inRow) : fillShortRow(v, table);
+        for (int part = 0; part < partCount; part++) {
+            repeats += partRepeats[static_cast<std::size_t>(part)];
         }
         return repeats;
     }
@@ -1020,23 +1333,17 @@ private:
         }
     }
 
-public:
-    // A count of zero or less gives a graph without vertices.
-    explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
+    // How many pairs the bulk build reads: none of an array that is not there.
+    static std::size_t pairsIn(int E, const int* edges) {
+        return E > 0 && edges != nullptr ? static_cast<std::size_t>(E) : 0;
+    }
 
-    // A graph of N vertices filled from the E pairs edges[2k], edges[2k + 1]:
-    // the same lists, id for id, the same counts and the same messages as
-    // Graph(N) followed by addEdge for each pair in turn. It starts as the
-    // empty graph that Graph(N) makes. The array is only read, and must not
-    // change until the constructor returns. The messages are written once
-    // the lists are filled, so if memory runs out part way, none is written,
-    // and there is no graph.
-    Graph(int N, int E, const int* edges) : Graph(N) {
-        if (E <= 0 || edges == nullptr) {
-            return;
-        }
-        const auto pairCount = static_cast<std::size_t>(E);
-        NeighbourTable table(p_vertexCount, edges, pairCount);
+    // The bulk build once its pairCount pairs are sorted into table: fills
+    // the lists in the table's parts, then writes the lines that addEdge
+    // would write, by one thread in the order of the pairs.
+    Graph(const int* edges, std::size_t pairCount, NeighbourTable&& table)
+        : adj(table.vertices(), AdjacencyLists::ToBeFilled{}), p_edgeCount(0),
+          p_vertexCount(table.vertices()) {
         const std::uint32_t repeats = adj.fill(table);
         p_edgeCount = static_cast<int>((table.neighbourCount() - repeats) / 2);
         // Each pair taken gives two neighbours, so fewer than two a pair
@@ -1053,6 +1360,28 @@ public:
             }
         });
     }
+
+public:
+    // A count of zero or less gives a graph without vertices.
+    explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
+
+    // A graph of N vertices filled from the E pairs edges[2k], edges[2k + 1]:
+    // the same lists, id for id, the same counts and the same messages as
+    // Graph(N) followed by addEdge for each pair in turn, on one thread per
+    // hardware thread.
+    Graph(int N, int E, const int* edges) : Graph(N, E, edges, 0) {}
+
+    // The same on at most threads threads, or where that is 0 or less, one
+    // per hardware thread, and never more than the hardware runs at once; an
+    // array too small for them to pay takes fewer. The result is the same on
+    // any number of threads. The array is only
+    // read, and must not change until the constructor returns. The messages
+    // are written once the lists are filled, so if memory runs out part way,
+    // on any thread, none is written, and there is no graph.
+    Graph(int N, int E, const int* edges, int threads)
+        : Graph(edges, pairsIn(E, edges),
+                NeighbourTable(N > 0 ? N : 0, edges, pairsIn(E, edges),
+                               partsFor(pairsIn(E, edges), threads))) {}
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;

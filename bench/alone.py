@@ -52,18 +52,34 @@ PAIRS = [
     ("BM_Memory<BulkGraph>", "BM_Memory<VecGraph>", "held_MiB"),
     ("BM_Memory<BulkGraph>", "BM_Memory<CsrGraph>", "peak_MiB"),
     ("BM_Memory<BulkGraph>", "BM_Memory<IgraphGraph>", "malloc_held_MiB"),
+    # The bulk build on each thread count, against GraphBLAS on as many and
+    # against CSR on its one thread.
+    ("BM_BuildOnThreads<ThreadedBulkGraph>", "BM_BuildOnThreads<GraphBlasGraph>", "time"),
+    ("BM_BuildOnThreads<ThreadedBulkGraph>", "BM_Build<CsrGraph>", "time"),
+    ("BM_BuildOnThreads<ThreadedBulkGraph>", "BM_Build<BulkGraph>", "time"),
 ]
 
 
 def is_programs(name):
-    """Whether the case times the program's graph rather than Boost's."""
-    return re.search(r"<(Graph|BulkGraph)>", split_name(name)[0]) is not None
+    """Whether the case times the program's graph rather than a peer's."""
+    return re.search(r"<(Graph|BulkGraph|ThreadedBulkGraph)>|^BM_MemoryOnThreads$",
+                     split_name(name)[0]) is not None
+
+
+def peer_graph(graph, peer_family, by_family):
+    """The graph of the peer's case: the same, or, for a peer built on one thread, the same
+    without its thread count."""
+    if (peer_family, graph) in by_family:
+        return graph
+    return re.sub(r"/threads:\d+", "", graph)
 
 
 def split_name(name):
-    """'BM_Build<Graph>/vertices:10/shape:0/iterations:1' -> family, graph."""
+    """'BM_Build<Graph>/vertices:10/shape:0/iterations:1' -> family, graph; how a case is
+    timed, its iterations or real time, is no part of its graph."""
     family, _, rest = name.partition("/")
-    graph = "/".join(part for part in rest.split("/") if not part.startswith("iterations:"))
+    graph = "/".join(part for part in rest.split("/")
+                     if not part.startswith("iterations:") and part != "real_time")
     return family, graph
 
 
@@ -83,7 +99,7 @@ def run_case(binary, name, extra):
         result = json.load(open(out.name))["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[result["time_unit"]]
     figures = {"time": result["real_time"] * scale}
-    for counter in ("peak_MiB", "held_MiB", "malloc_held_MiB"):
+    for counter in ("peak_MiB", "held_MiB", "malloc_held_MiB", "bytes_per_second"):
         if counter in result:
             figures[counter] = result[counter]
     return figures
@@ -155,9 +171,10 @@ def main():
     by_family = {split_name(name): name for name in cases}
     for ours, theirs, figure in PAIRS:
         for graph in graphs:
-            if (ours, graph) not in by_family or (theirs, graph) not in by_family:
+            peers = peer_graph(graph, theirs, by_family)
+            if (ours, graph) not in by_family or (theirs, peers) not in by_family:
                 continue
-            other = results[("after", by_family[(theirs, graph)])]
+            other = results[("after", by_family[(theirs, peers)])]
             for build in builds:
                 mine = results.get((build, by_family[(ours, graph)]))
                 # A build from before a counter came in has no such figure.

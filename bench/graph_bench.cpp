@@ -1,6 +1,7 @@
 // Times building and searching large graphs with the program's Graph and
-// Paths, side by side with Boost.Graph, LEMON and igraph on the same edge
-// lists, and measures the memory each holds.
+// Paths, side by side with Boost.Graph, LEMON, igraph and SuiteSparse's
+// GraphBLAS on the same edge lists, and measures the memory each holds and
+// the memory bandwidth of the machine.
 #include "../main.cpp"
 
 #include <benchmark/benchmark.h>
@@ -12,13 +13,19 @@
 #include <lemon/list_graph.h>
 #include <lemon/smart_graph.h>
 
+extern "C" {
+#include <GraphBLAS.h>
+}
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -36,11 +43,87 @@ const EdgeList& listFor(const benchmark::State& state) {
     return edgeList(static_cast<Shape>(state.range(1)), static_cast<int>(state.range(0)));
 }
 
-// The program's graph built from the whole edge array at once.
+// The program's graph built from the whole edge array at once, on one
+// thread, as the peers it is held against build theirs.
 class BulkGraph : public Graph {
 public:
     explicit BulkGraph(const EdgeList& list)
-        : Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data()) {}
+        : Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data(), 1) {}
+};
+
+// The same on threads threads.
+class ThreadedBulkGraph : public Graph {
+public:
+    ThreadedBulkGraph(const EdgeList& list, int threads)
+        : Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data(), threads) {}
+};
+
+// GraphBLAS's view of an edge list: every edge both ways, as rows and
+// columns in its own indices, made once per list, before any clock starts.
+struct GraphBlasTuples {
+    std::vector<GrB_Index> rows;
+    std::vector<GrB_Index> columns;
+};
+
+const GraphBlasTuples& tuplesFor(const EdgeList& list) {
+    static std::map<const EdgeList*, GraphBlasTuples> made;
+    GraphBlasTuples& tuples = made[&list];
+    if (tuples.rows.empty()) {
+        for (const auto& [a, b] : list.bothWays) {
+            tuples.rows.push_back(static_cast<GrB_Index>(a));
+            tuples.columns.push_back(static_cast<GrB_Index>(b));
+        }
+    }
+    return tuples;
+}
+
+void checkGraphBlas(GrB_Info info, const char* what) {
+    if (info != GrB_SUCCESS) {
+        std::fprintf(stderr, "GraphBLAS: %s failed with %d\n", what, static_cast<int>(info));
+        std::abort();
+    }
+}
+
+// SuiteSparse:GraphBLAS's boolean matrix of the edges both ways, built from
+// its tuples with one value for all, on threads threads, and made complete
+// before the constructor returns.
+class GraphBlasGraph {
+public:
+    GraphBlasGraph(const EdgeList& list, int threads) {
+        static const bool started = [] {
+            checkGraphBlas(GrB_init(GrB_NONBLOCKING), "GrB_init");
+            return true;
+        }();
+        static_cast<void>(started);
+        const GraphBlasTuples& tuples = tuplesFor(list);
+        checkGraphBlas(GxB_Global_Option_set_INT32(GxB_GLOBAL_NTHREADS, threads), "threads");
+        checkGraphBlas(GrB_Scalar_new(&present, GrB_BOOL), "GrB_Scalar_new");
+        checkGraphBlas(GrB_Scalar_setElement_BOOL(present, true), "GrB_Scalar_setElement");
+        const auto n = static_cast<GrB_Index>(list.vertexCount);
+        checkGraphBlas(GrB_Matrix_new(&matrix, GrB_BOOL, n, n), "GrB_Matrix_new");
+        checkGraphBlas(GxB_Matrix_build_Scalar(matrix, tuples.rows.data(), tuples.columns.data(),
+                                               present, tuples.rows.size()),
+                       "GxB_Matrix_build_Scalar");
+        checkGraphBlas(GrB_Matrix_wait(matrix, GrB_MATERIALIZE), "GrB_Matrix_wait");
+    }
+
+    GraphBlasGraph(const GraphBlasGraph&) = delete;
+    GraphBlasGraph& operator=(const GraphBlasGraph&) = delete;
+
+    ~GraphBlasGraph() {
+        GrB_Matrix_free(&matrix);
+        GrB_Scalar_free(&present);
+    }
+
+    GrB_Index entries() const {
+        GrB_Index count = 0;
+        checkGraphBlas(GrB_Matrix_nvals(&count, matrix), "GrB_Matrix_nvals");
+        return count;
+    }
+
+private:
+    GrB_Matrix matrix = nullptr;
+    GrB_Scalar present = nullptr;
 };
 
 // Boost's compressed graph, the fastest to build, from every edge both ways.
@@ -147,6 +230,34 @@ template <typename AnyGraph> void BM_Build(benchmark::State& state) {
     setWork(state, list);
 }
 
+// How many edges a graph holds, each way counted.
+std::size_t edgesHeld(const Graph& g) { return 2 * static_cast<std::size_t>(g.edgeCount()); }
+
+std::size_t edgesHeld(const GraphBlasGraph& g) { return g.entries(); }
+
+// Building on threads threads, the third argument: the program's bulk build
+// and GraphBLAS's. Before timing, each must hold every edge both ways.
+template <typename AnyGraph> void BM_BuildOnThreads(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    const int threads = static_cast<int>(state.range(2));
+    const QuietConsole quiet;
+    {
+        const AnyGraph check(list, threads);
+        if (edgesHeld(check) != 2 * list.edges.size()) {
+            std::fprintf(stderr, "the graph built on %d threads lacks edges\n", threads);
+            std::abort();
+        }
+    }
+    for (auto _ : state) {
+        auto* g = new AnyGraph(list, threads);
+        benchmark::DoNotOptimize(*g);
+        state.PauseTiming();
+        delete g;
+        state.ResumeTiming();
+    }
+    setWork(state, list);
+}
+
 // Releasing: the destructor alone, after a build that is not timed. One
 // iteration per repetition, since a fast release would otherwise ask for
 // hundreds of slow untimed builds.
@@ -159,6 +270,41 @@ template <typename AnyGraph> void BM_Release(benchmark::State& state) {
         delete g;
     }
     setWork(state, list);
+}
+
+// The memory the machine reads or writes in a second on threads threads, the
+// third argument, over an array far larger than its caches, touched before
+// the clock starts: beside the bulk build, what the memory alone allows.
+template <bool writes> void BM_Bandwidth(benchmark::State& state) {
+    const auto threads = static_cast<std::size_t>(state.range(0));
+    const std::size_t words = std::size_t{1} << 26;  // 512 MiB
+    std::vector<std::uint64_t> memory(words, 1);
+    std::vector<std::uint64_t> sums(threads * 8);  // a line each
+    for (auto _ : state) {
+        std::vector<std::thread> team;
+        for (std::size_t t = 0; t < threads; t++) {
+            team.emplace_back([&memory, &sums, t, threads, words] {
+                const std::size_t begin = words * t / threads;
+                const std::size_t end = words * (t + 1) / threads;
+                std::uint64_t sum = 0;
+                for (std::size_t at = begin; at < end; at++) {
+                    if constexpr (writes) {
+                        memory[at] = at;
+                    } else {
+                        sum += memory[at];
+                    }
+                }
+                sums[t * 8] = sum;
+            });
+        }
+        for (std::thread& thread : team) {
+            thread.join();
+        }
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(words * sizeof(std::uint64_t)));
 }
 
 // Which vertices share the root's component, found by union-find over the
@@ -311,14 +457,13 @@ void BM_SearchIgraph(benchmark::State& state) {
 // allocates with malloc. A graph of the same edges is built and released
 // first, as a program that builds graphs would have done, so that the heap
 // is in use.
-template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
-    const EdgeList& list = listFor(state);
+template <typename Make> void measureMemory(benchmark::State& state, Make make) {
     const QuietConsole quiet;
     for (auto _ : state) {
-        delete build<AnyGraph>(list);
+        delete make();
         const std::size_t mallocBefore = heapCount::mallocInUse();
         heapCount::start();
-        AnyGraph* g = build<AnyGraph>(list);
+        auto* g = make();
         heapCount::stop();
         const double mebibyte = 1 << 20;
         state.counters["peak_MiB"] = static_cast<double>(heapCount::peakBytes()) / mebibyte;
@@ -327,6 +472,18 @@ template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
             static_cast<double>(heapCount::mallocInUse() - mallocBefore) / mebibyte;
         delete g;
     }
+}
+
+template <typename AnyGraph> void BM_Memory(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    measureMemory(state, [&list] { return build<AnyGraph>(list); });
+}
+
+// The same for the bulk build on threads threads, the third argument.
+void BM_MemoryOnThreads(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    const int threads = static_cast<int>(state.range(2));
+    measureMemory(state, [&list, threads] { return new ThreadedBulkGraph(list, threads); });
 }
 
 // Random graphs of 10,000 to 1,000,000 vertices, with the growth of the cost
@@ -384,6 +541,62 @@ void memoryCases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Iterations(1);
     b->Args({1000000, randomShape})->Args({100001, starShape})->Args({1000001, starShape});
     b->Args({1000000, drawnShape});
+}
+
+// The thread counts of the threaded cases: 1, 2, 4, 8 and every hardware
+// thread.
+std::vector<int> threadCounts() {
+    std::vector<int> counts = {1, 2, 4, 8};
+    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    counts.erase(
+        std::remove_if(counts.begin(), counts.end(), [hardware](int t) { return t > hardware; }),
+        counts.end());
+    if (counts.back() != hardware) {
+        counts.push_back(hardware);
+    }
+    return counts;
+}
+
+// The bulk build on each thread count: the Kronecker graphs of 2^16 and
+// 2^20 vertices, the random graphs of 10^4 and 10^6, and the star of 10^6
+// leaves.
+void threadedBuilds(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    const std::pair<int, Shape> graphs[] = {{1 << 16, kroneckerShape},
+                                            {1 << 20, kroneckerShape},
+                                            {10000, randomShape},
+                                            {1000000, randomShape},
+                                            {1000001, starShape}};
+    for (const auto& [vertices, shape] : graphs) {
+        for (int threads : threadCounts()) {
+            b->Args({vertices, shape, threads});
+        }
+    }
+}
+
+// The heap of the bulk build on 8 threads, and on every hardware thread, of
+// the largest graphs of each shape the threaded cases build.
+void threadedMemory(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape", "threads"})->Iterations(1);
+    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<int> counts = {std::min(8, hardware)};
+    if (hardware > 8) {
+        counts.push_back(hardware);
+    }
+    const std::pair<int, Shape> graphs[] = {
+        {1 << 20, kroneckerShape}, {1000000, randomShape}, {1000001, starShape}};
+    for (const auto& [vertices, shape] : graphs) {
+        for (int threads : counts) {
+            b->Args({vertices, shape, threads});
+        }
+    }
+}
+
+void bandwidthThreads(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int threads : threadCounts()) {
+        b->Args({threads});
+    }
 }
 
 // The memory of the largest Kronecker graph and of the grid.
@@ -457,6 +670,11 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(grid);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(grid);
 PEER_CASES(grid);
+BENCHMARK_TEMPLATE(BM_BuildOnThreads, ThreadedBulkGraph)->Apply(threadedBuilds);
+BENCHMARK_TEMPLATE(BM_BuildOnThreads, GraphBlasGraph)->Apply(threadedBuilds);
+BENCHMARK_TEMPLATE(BM_Bandwidth, false)->Apply(bandwidthThreads);
+BENCHMARK_TEMPLATE(BM_Bandwidth, true)->Apply(bandwidthThreads);
+BENCHMARK(BM_MemoryOnThreads)->Apply(threadedMemory);
 BENCHMARK_TEMPLATE(BM_Memory, Graph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, BulkGraph)->Apply(memoryCases);
 BENCHMARK_TEMPLATE(BM_Memory, VecGraph)->Apply(memoryCases);

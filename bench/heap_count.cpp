@@ -8,15 +8,16 @@
 
 #include <malloc.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-bool counting = false;
-std::size_t held = 0;
-std::size_t peak = 0;
+// The bulk build allocates on several threads at once.
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> held{0};
+std::atomic<std::size_t> peak{0};
 
 std::size_t chunkSize(void* block) { return malloc_usable_size(block) + sizeof(std::size_t); }
 
@@ -25,8 +26,10 @@ void* counted(void* block) {
         throw std::bad_alloc();
     }
     if (counting) {
-        held += chunkSize(block);
-        peak = std::max(peak, held);
+        const std::size_t now = held += chunkSize(block);
+        std::size_t highest = peak;
+        while (now > highest && !peak.compare_exchange_weak(highest, now)) {
+        }
     }
     return block;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <ios>
@@ -24,12 +25,13 @@
 
 namespace {
 
-long allocationsBeforeFailure = 0;  // 0: none is made to fail
-bool failureHappened = false;
-long liveAllocations = 0;
-long allocationsMade = 0;
-std::size_t bytesAsked = 0;  // in all
-std::size_t liveBytes = 0;   // asked for and not yet released
+// The bulk build allocates on several threads at once.
+std::atomic<long> allocationsBeforeFailure{0};  // 0: none is made to fail
+std::atomic<bool> failureHappened{false};
+std::atomic<long> liveAllocations{0};
+std::atomic<long> allocationsMade{0};
+std::atomic<std::size_t> bytesAsked{0};  // in all
+std::atomic<std::size_t> liveBytes{0};   // asked for and not yet released
 
 // Runs work with the k-th allocation from now failing; tells whether the
 // failure was reached, after checking that it came out as std::bad_alloc.
@@ -51,7 +53,9 @@ template <typename Work> bool runFailingAt(long k, Work work) {
 // The block is preceded by a header of one alignment, at least 16 bytes,
 // whose last two words keep the alignment and the size asked for.
 void* allocate(std::size_t size, std::size_t alignment) {
-    if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) {
+    // Of threads that allocate at once, only the one that takes the count
+    // from 1 to 0 fails.
+    if (allocationsBeforeFailure > 0 && allocationsBeforeFailure-- == 1) {
         failureHappened = true;
         throw std::bad_alloc();
     }
@@ -443,9 +447,10 @@ INSTANTIATE_TEST_SUITE_P(OutOfMemory, WholeEdgeTest, ::testing::ValuesIn(scenes)
 
 // Built in bulk, a graph runs out of memory at each of its allocations in
 // turn: its tables for sorting the edges, its arrays by vertex and its blocks
-// of cells, two of them each a hub's own. The exception must come through,
-// nothing must be written, and all that was taken must be released, the
-// tables too.
+// of cells, two of them each a hub's own, and on several threads the
+// threads' own and those of the parts they run. The exception must come
+// through, nothing must be written, and all that was taken must be
+// released, the tables too.
 TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
     std::vector<int> edges;
     ModelGraph model(vertexCount);
@@ -457,21 +462,25 @@ TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
     edges.insert(edges.end(), {1, 0, 3, 3});
     lines += model.addEdge(1, 0) + model.addEdge(3, 3);
     const int edgeCount = static_cast<int>(edges.size() / 2);
-    bool failed = true;
-    for (long k = 1; failed; k++) {
-        SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
-        RoomyCapture console;
-        const long liveBefore = liveAllocations;
-        Graph* g = nullptr;
-        failed = runFailingAt(k, [&] { g = new Graph(vertexCount, edgeCount, edges.data()); });
-        EXPECT_EQ(failed, g == nullptr);
-        EXPECT_EQ(console.takeOutput(), failed ? "" : lines);
-        if (g != nullptr) {
-            expectListsOf(*g, model);
-            EXPECT_EQ(g->edgeCount(), model.edgeCount());
-            delete g;
+    for (int threads : {1, 2, 3, 8}) {
+        bool failed = true;
+        for (long k = 1; failed; k++) {
+            SCOPED_TRACE("allocation " + std::to_string(k) + " fails on " +
+                         std::to_string(threads) + " threads");
+            RoomyCapture console;
+            const long liveBefore = liveAllocations;
+            Graph* g = nullptr;
+            failed = runFailingAt(
+                k, [&] { g = new Graph(vertexCount, edgeCount, edges.data(), threads); });
+            EXPECT_EQ(failed, g == nullptr);
+            EXPECT_EQ(console.takeOutput(), failed ? "" : lines);
+            if (g != nullptr) {
+                expectListsOf(*g, model);
+                EXPECT_EQ(g->edgeCount(), model.edgeCount());
+                delete g;
+            }
+            EXPECT_EQ(liveAllocations, liveBefore) << "the bulk build left allocations behind";
         }
-        EXPECT_EQ(liveAllocations, liveBefore) << "the bulk build left allocations behind";
     }
 }
 
@@ -573,8 +582,9 @@ void expectCountsAllItHolds(Make make, bool inBulk, HasIndex hasIndex) {
 // A graph counts what it holds part by part, and the parts add up to all
 // that it took from the free store: built edge by edge, with lists long and
 // short and indexes that grew, where a list has an index once it has been
-// looked into while long; and built in bulk, with hubs whose chunks take
-// blocks of their own and no index, until a lookup makes the first hub's.
+// looked into while long; and built in bulk, on one thread and on several,
+// with hubs whose chunks take blocks of their own and no index, until a
+// lookup makes the first hub's.
 TEST(Memory, TheGraphCountsAllItHolds) {
     const std::vector<Edge> edges = edgesToFill();
     expectCountsAllItHolds(
@@ -590,16 +600,19 @@ TEST(Memory, TheGraphCountsAllItHolds) {
     for (const auto& [va, vb] : edges) {
         flat.insert(flat.end(), {va, vb});
     }
-    for (const bool lookedInto : {false, true}) {
-        expectCountsAllItHolds(
-            [&] {
-                auto* g = new Graph(vertexCount, static_cast<int>(edges.size()), flat.data());
-                if (lookedInto) {
-                    g->addAdj(0, 1);
-                }
-                return g;
-            },
-            true, [lookedInto](int v, int) { return lookedInto && v == 0; });
+    for (const int threads : {1, 8}) {
+        for (const bool lookedInto : {false, true}) {
+            expectCountsAllItHolds(
+                [&] {
+                    auto* g = new Graph(vertexCount, static_cast<int>(edges.size()), flat.data(),
+                                        threads);
+                    if (lookedInto) {
+                        g->addAdj(0, 1);
+                    }
+                    return g;
+                },
+                true, [lookedInto](int v, int) { return lookedInto && v == 0; });
+        }
     }
 }
 

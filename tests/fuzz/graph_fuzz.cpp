@@ -1,6 +1,6 @@
-// Decodes bytes into a graph built in bulk and a run of graph and search
-// operations, with small and extreme vertex values, and checks every message,
-// every list and every search against the model.
+// Decodes bytes into a graph built in bulk, on up to seven threads, and a
+// run of graph and search operations, with small and extreme vertex values,
+// and checks every message, every list and every search against the model.
 #include "../../main.cpp"
 
 #include <climits>
@@ -108,10 +108,14 @@ EdgeArray readEdgeArray(ByteReader& bytes, ModelGraph& model) {
 }
 
 void run(ByteReader& bytes, ConsoleCapture& console) {
-    const int vertexCount = bytes.next() % 40;
+    // The first byte gives the vertex count and, above it, the threads of
+    // the bulk build, from 1 to 7.
+    const std::uint8_t first = bytes.next();
+    const int vertexCount = first % 40;
+    const int threads = 1 + first / 40;
     ModelGraph model(vertexCount);
     const EdgeArray array = readEdgeArray(bytes, model);
-    Graph g(vertexCount, array.edgeCount, array.data());
+    Graph g(vertexCount, array.edgeCount, array.data(), threads);
     FUZZ_CHECK(console.takeOutput() == array.messages);
     while (!bytes.empty()) {
         const int operation = bytes.next() % 6;
