@@ -661,7 +661,7 @@ template <typename Work> void runParts(int partCount, const Work& work) {
 // bulk build of fewer pairs uses fewer threads (bench/README.md has the
 // measurements). The tests lower it, to cut small arrays into many parts.
 #ifndef KELVOQ_PAIRS_PER_PART
-#define KELVOQ_PAIRS_PER_PART 65536
+#define KELVOQ_PAIRS_PER_PART 32768
 #endif
 constexpr std::size_t pairsPerPart = KELVOQ_PAIRS_PER_PART;
 static_assert(pairsPerPart > 0, "a part has pairs");

@@ -137,9 +137,12 @@ int main(int argc, char** argv) {
     Graph* g = nullptr;
     {
         const QuietConsole quiet;
-        g = bulk
-                ? new Graph(list.vertexCount, static_cast<int>(list.edges.size()), list.flat.data())
-                : new Graph(list.vertexCount);
+        // The bulk build on one thread, so that the count does not move with
+        // the machine's cores: each part of a build on threads leaves part
+        // of its last block unused.
+        g = bulk ? new Graph(list.vertexCount, static_cast<int>(list.edges.size()),
+                             list.flat.data(), 1)
+                 : new Graph(list.vertexCount);
         if (!bulk) {
             for (const auto& [a, b] : list.edges) {
                 g->addEdge(a, b);

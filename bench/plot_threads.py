@@ -19,11 +19,11 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the backend is chosen first)
+from matplotlib.ticker import FuncFormatter, NullFormatter  # noqa: E402
 
-# Each panel: a graph, by its vertex count and shape, and its title.
-GRAPHS = [("vertices:1048576/shape:4", "Kronecker, 1,048,576 vertices"),
-          ("vertices:1000000/shape:0", "random, 1,000,000 vertices"),
-          ("vertices:1000001/shape:2", "star, 1,000,000 leaves")]
+# Each panel: a shape, by its number, and its name; the panel draws the
+# largest graph of that shape that the rounds' threaded cases hold.
+SHAPES = [(4, "Kronecker"), (0, "random"), (2, "star")]
 THREADED = [("BM_BuildOnThreads<ThreadedBulkGraph>", "the program's bulk build"),
             ("BM_BuildOnThreads<GraphBlasGraph>", "GraphBLAS, GxB_Matrix_build_Scalar")]
 ONE_THREAD = ("BM_Build<CsrGraph>", "Boost CSR, on one thread")
@@ -62,17 +62,42 @@ def series(rounds, family, graph, figure):
     return sorted(points)
 
 
+def thread_axis(panel, counts):
+    """Threads on a logarithmic axis, marked at the counts measured."""
+    panel.set_xscale("log", base=2)
+    if counts:
+        panel.set_xticks(sorted(counts))
+        panel.set_xticklabels([str(t) for t in sorted(counts)])
+    panel.set_xlabel("threads")
+
+
+def largest_graphs(rounds):
+    """For each shape of SHAPES that the threaded cases hold, its largest graph and a title."""
+    panels = []
+    for shape, name in SHAPES:
+        sizes = [int(found.group(1)) for found in
+                 (re.match(re.escape(THREADED[0][0]) + r"/vertices:(\d+)/shape:%d/" % shape, case)
+                  for case in rounds) if found]
+        if sizes:
+            vertices = max(sizes)
+            panels.append(("vertices:%d/shape:%d" % (vertices, shape),
+                           "%s, %s vertices" % (name, format(vertices, ","))))
+    return panels
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("rounds", help="the file that alone.py --save wrote")
     parser.add_argument("picture", help="the PNG file to draw")
     args = parser.parse_args()
     rounds = load(args.rounds)
+    graphs = largest_graphs(rounds)
+    if not graphs:
+        sys.exit("no threaded build in " + args.rounds)
 
-    figure, panels = plt.subplots(1, len(GRAPHS) + 1, figsize=(4.2 * (len(GRAPHS) + 1), 4.6))
+    figure, panels = plt.subplots(1, len(graphs) + 1, figsize=(4.2 * (len(graphs) + 1), 4.6))
     colours = plt.get_cmap("tab10").colors
-    drawn = 0
-    for panel, (graph, title) in zip(panels, GRAPHS):
+    for panel, (graph, title) in zip(panels, graphs):
         counts = set()
         for index, (family, label) in enumerate(THREADED):
             points = series(rounds, family, graph, "time")
@@ -80,34 +105,30 @@ def main():
                 counts.update(t for t, _ in points)
                 panel.plot([t for t, _ in points], [v for _, v in points], marker="o",
                            color=colours[index], label=label)
-                drawn += 1
         csr = median(rounds, ONE_THREAD[0] + "/" + graph, "time")
         if csr is not None:
             panel.axhline(csr, color=colours[2], linestyle="--", label=ONE_THREAD[1])
-        panel.set_xscale("log", base=2)
         panel.set_yscale("log")
-        if counts:
-            panel.set_xticks(sorted(counts))
-            panel.set_xticklabels([str(t) for t in sorted(counts)])
-        panel.set_xlabel("threads")
+        panel.yaxis.set_major_formatter(FuncFormatter(lambda value, _: "%g" % value))
+        panel.yaxis.set_minor_formatter(NullFormatter())
+        thread_axis(panel, counts)
         panel.set_ylabel("build time, ms")
         panel.set_title(title, fontsize=10)
         panel.grid(which="both", linewidth=0.3, alpha=0.5)
     bandwidth = panels[-1]
+    counts = set()
     for index, (family, label) in enumerate(BANDWIDTH):
         points = series(rounds, family, "", "bytes_per_second")
         points = [(t, v / 1e9) for t, v in points]
         if points:
+            counts.update(t for t, _ in points)
             bandwidth.plot([t for t, _ in points], [v for _, v in points], marker="s",
                            color=colours[4 + index], label="memory " + label)
-    bandwidth.set_xscale("log", base=2)
-    bandwidth.set_xlabel("threads")
+    thread_axis(bandwidth, counts)
     bandwidth.set_ylabel("GB/s")
     bandwidth.set_title("the machine's memory bandwidth", fontsize=10)
     bandwidth.grid(which="both", linewidth=0.3, alpha=0.5)
     bandwidth.legend(fontsize=8)
-    if drawn == 0:
-        sys.exit("no threaded build in " + args.rounds)
     panels[0].legend(fontsize=8)
     figure.suptitle("The bulk build's time against its threads, the median of each case's rounds, "
                     "each in a process of its own", fontsize=11)
