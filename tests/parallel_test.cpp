@@ -26,6 +26,10 @@
 #include "lists.h"
 #include "model.h"
 
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 namespace {
 
 // 0 asks for one thread per hardware thread.
@@ -373,9 +377,22 @@ private:
     }
 };
 
+// Valgrind keeps its own memory in the client's address space, so a limit
+// on that space that leaves room for two stacks leaves none for valgrind.
+bool underValgrind() {
+#ifdef RUNNING_ON_VALGRIND
+    return RUNNING_ON_VALGRIND != 0;
+#else
+    return false;
+#endif
+}
+
 // Where only some of the threads a build asks for can be started, it goes
 // on with those it has, and builds the same graph.
 TEST(Parallel, WithSomeThreadsTheBuildGoesOn) {
+    if (underValgrind()) {
+        GTEST_SKIP() << "valgrind's own memory would not fit in the address space left";
+    }
     const int vertexCount = 3000;
     const std::vector<int> edges = busyPairs(vertexCount);
     ConsoleCapture console;
