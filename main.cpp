@@ -599,10 +599,15 @@ public:
     void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
-// How many threads the hardware runs at once, at least one.
+// How many threads the hardware runs at once, at least one. The library
+// reads it from a file each time, which costs more than a small bulk build,
+// so it is read once.
 inline int hardwareThreads() {
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? static_cast<int>(hardware) : 1;
+    static const int threads = [] {
+        const unsigned hardware = std::thread::hardware_concurrency();
+        return hardware > 0 ? static_cast<int>(hardware) : 1;
+    }();
+    return threads;
 }
 
 // Runs a job cut into parts: work(part) for each part from 0 to partCount -
