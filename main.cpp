@@ -1379,10 +1379,10 @@ public:
     // The same on at most threads threads, or where that is 0 or less, one
     // per hardware thread, and never more than the hardware runs at once; an
     // array too small for them to pay takes fewer. The result is the same on
-    // any number of threads. The array is only
-    // read, and must not change until the constructor returns. The messages
-    // are written once the lists are filled, so if memory runs out part way,
-    // on any thread, none is written, and there is no graph.
+    // any number of threads. The array is only read, and must not change
+    // until the constructor returns. The messages are written once the lists
+    // are filled, so if memory runs out part way, on any thread, none is
+    // written, and there is no graph.
     Graph(int N, int E, const int* edges, int threads)
         : Graph(edges, pairsIn(E, edges),
                 NeighbourTable(N > 0 ? N : 0, edges, pairsIn(E, edges),
