@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -15,27 +14,9 @@
 #include "capture.h"
 #include "lists.h"
 #include "model.h"
+#include "model_checks.h"
 
 namespace {
-
-// Mostly vertices near the valid range, now and then an extreme value.
-int randomVertex(std::mt19937& rng, int vertexCount) {
-    const int extremes[] = {INT_MIN, -1, vertexCount, INT_MAX};
-    if (rng() % 16 == 0) {
-        return extremes[rng() % 4];
-    }
-    return std::uniform_int_distribution<int>(-1, vertexCount)(rng);
-}
-
-// Every vertex's reach and search tree from root, as the model has them.
-void expectSameSearch(const Graph& g, const ModelGraph& model, int root) {
-    Paths p(&g, root);
-    const ModelGraph::Search expected = model.searchFrom(root);
-    for (int v = 0; v < model.size(); v++) {
-        ASSERT_EQ(p.hasPathTo(v), expected.visited[v]) << "root " << root << ", vertex " << v;
-        ASSERT_EQ(p.fromVertexOf(v), expected.fromVertex[v]) << "root " << root << ", vertex " << v;
-    }
-}
 
 // A list's cells come in whole runs that each fill a cache line, alone or in
 // a chunk: every run starts a line, and every other cell lies right after
@@ -131,49 +112,6 @@ TEST(Model, HubAcrossSeveralBlocksMatchesTheModel) {
     expectSameSearch(g, model, order.back());
 }
 
-// The lists, degrees and count that the model has.
-void expectModelGraph(const Graph& g, const ModelGraph& model) {
-    ASSERT_EQ(g.vertexCount(), model.size());
-    EXPECT_EQ(g.edgeCount(), model.edgeCount());
-    for (int v = 0; v < model.size(); v++) {
-        ASSERT_EQ(listOf(g, v), model.list(v)) << "vertex " << v;
-        ASSERT_EQ(g.degree(v), static_cast<int>(model.list(v).size())) << "vertex " << v;
-    }
-}
-
-// A flat array of edges: valid ones, edges of a hub, loops, vertices out of
-// range, and repeats of earlier edges either way round.
-std::vector<int> randomEdgeArray(std::mt19937& rng, int vertexCount, int edgeCount) {
-    std::vector<int> edges;
-    const int hub = randomVertex(rng, vertexCount);
-    for (int k = 0; k < edgeCount; k++) {
-        int va = randomVertex(rng, vertexCount);
-        int vb = randomVertex(rng, vertexCount);
-        switch (rng() % 8) {
-        case 0:
-            vb = va;
-            break;
-        case 1:
-        case 2:
-            va = hub;
-            break;
-        case 3:
-            if (k > 0) {
-                const std::size_t earlier = 2 * (rng() % k);
-                const bool swapped = rng() % 2 == 0;
-                va = edges[earlier + (swapped ? 1 : 0)];
-                vb = edges[earlier + (swapped ? 0 : 1)];
-            }
-            break;
-        default:
-            break;
-        }
-        edges.push_back(va);
-        edges.push_back(vb);
-    }
-    return edges;
-}
-
 // Built in bulk, a graph is what the model makes of the same array, as is the
 // graph built from it edge by edge; both write what the model writes, and
 // go on to behave as it does under later calls and searches.
@@ -184,7 +122,9 @@ TEST(Model, BulkBuildMatchesEdgeByEdge) {
         const int vertexCount = std::uniform_int_distribution<int>(-2, 40)(rng);
         ModelGraph model(vertexCount);
         const int edgeCount = std::uniform_int_distribution<int>(-2, 8 * model.size() + 4)(rng);
-        const std::vector<int> edges = randomEdgeArray(rng, model.size(), std::max(edgeCount, 0));
+        const std::vector<int> hub = {randomVertex(rng, model.size())};
+        const std::vector<int> edges =
+            randomEdgeArray(rng, model.size(), std::max(edgeCount, 0), hub);
         ConsoleCapture console;
         std::string expectedLines;
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <numeric>
@@ -25,6 +24,7 @@
 #include "capture.h"
 #include "lists.h"
 #include "model.h"
+#include "model_checks.h"
 
 #if __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>
@@ -39,65 +39,13 @@ std::string nameOf(int threads) {
     return threads == 0 ? std::string("hardware") : std::to_string(threads);
 }
 
-// A vertex in range mostly, now and then one just outside it or an extreme.
-int randomVertex(std::mt19937& rng, int vertexCount) {
-    const int extremes[] = {INT_MIN, -1, vertexCount, INT_MAX};
-    if (rng() % 32 == 0) {
-        return extremes[rng() % 4];
-    }
-    return std::uniform_int_distribution<int>(0, std::max(vertexCount - 1, 0))(rng);
-}
-
-// An array of pairs of every kind: most at random, a third at one of a few
-// hubs, so that long lists come in rows of every length, and loops, pairs
-// out of range, and repeats of earlier pairs either way round.
+// An array of pairs of every kind, half of them at one of three hubs, one
+// of them the first vertex, so that long lists come in rows of every length
+// and the first part has a hub too.
 std::vector<int> mixedPairs(std::mt19937& rng, int vertexCount, int pairCount) {
-    std::vector<int> edges;
-    const int hubs[] = {randomVertex(rng, vertexCount), randomVertex(rng, vertexCount), 0};
-    for (int k = 0; k < pairCount; k++) {
-        int va = randomVertex(rng, vertexCount);
-        int vb = randomVertex(rng, vertexCount);
-        switch (rng() % 12) {
-        case 0:
-            vb = va;
-            break;
-        case 1:
-        case 2:
-        case 3:
-            va = hubs[rng() % 3];
-            break;
-        case 4:
-            if (k > 0) {
-                const std::size_t earlier = 2 * (rng() % static_cast<unsigned>(k));
-                const bool swapped = rng() % 2 == 0;
-                va = edges[earlier + (swapped ? 1 : 0)];
-                vb = edges[earlier + (swapped ? 0 : 1)];
-            }
-            break;
-        default:
-            break;
-        }
-        edges.insert(edges.end(), {va, vb});
-    }
-    return edges;
-}
-
-void expectModelGraph(const Graph& g, const ModelGraph& model) {
-    ASSERT_EQ(g.vertexCount(), model.size());
-    EXPECT_EQ(g.edgeCount(), model.edgeCount());
-    for (int v = 0; v < model.size(); v++) {
-        ASSERT_EQ(listOf(g, v), model.list(v)) << "vertex " << v;
-        ASSERT_EQ(g.degree(v), static_cast<int>(model.list(v).size())) << "vertex " << v;
-    }
-}
-
-void expectSameSearch(const Graph& g, const ModelGraph& model, int root) {
-    const Paths p(&g, root);
-    const ModelGraph::Search expected = model.searchFrom(root);
-    for (int v = 0; v < model.size(); v++) {
-        ASSERT_EQ(p.hasPathTo(v), expected.visited[v]) << "root " << root << ", vertex " << v;
-        ASSERT_EQ(p.fromVertexOf(v), expected.fromVertex[v]) << "root " << root << ", vertex " << v;
-    }
+    const std::vector<int> hubs = {randomVertex(rng, vertexCount), randomVertex(rng, vertexCount),
+                                   0};
+    return randomEdgeArray(rng, vertexCount, pairCount, hubs);
 }
 
 // Builds the graph of edges on threads threads and checks it against what
@@ -275,34 +223,38 @@ TEST(Parallel, EveryPartRunsOnceAndAFailureComesOut) {
                  std::bad_alloc);
 }
 
+// The stack that a thread started without attributes gets, and setting it.
+std::size_t defaultStackSize() {
+    pthread_attr_t attributes;
+    pthread_getattr_default_np(&attributes);
+    std::size_t bytes = 0;
+    pthread_attr_getstacksize(&attributes, &bytes);
+    pthread_attr_destroy(&attributes);
+    return bytes;
+}
+
+void setDefaultStackSize(std::size_t bytes) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
+
 // While it lives, threads are started with a stack too large for the
 // system to give, so that none can be started, as when a machine has no
 // thread to spare; the default is restored as it goes.
 class NoThreads {
 public:
-    NoThreads() {
-        pthread_attr_t attributes;
-        pthread_getattr_default_np(&attributes);
-        pthread_attr_getstacksize(&attributes, &saved);
-        pthread_attr_destroy(&attributes);
-        setStackSize(std::size_t{1} << 44);
-    }
+    NoThreads() { setDefaultStackSize(std::size_t{1} << 44); }
 
     NoThreads(const NoThreads&) = delete;
     NoThreads& operator=(const NoThreads&) = delete;
 
-    ~NoThreads() { setStackSize(saved); }
+    ~NoThreads() { setDefaultStackSize(saved); }
 
 private:
-    std::size_t saved = 0;
-
-    static void setStackSize(std::size_t bytes) {
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setstacksize(&attributes, bytes);
-        pthread_setattr_default_np(&attributes);
-        pthread_attr_destroy(&attributes);
-    }
+    std::size_t saved = defaultStackSize();
 };
 
 // How many threads can be started now, each held until all are counted.
@@ -332,12 +284,8 @@ int startableThreads(int most) {
 class FewThreads {
 public:
     FewThreads() {
-        pthread_attr_t attributes;
-        pthread_getattr_default_np(&attributes);
-        pthread_attr_getstacksize(&attributes, &savedStack);
-        pthread_attr_destroy(&attributes);
         getrlimit(RLIMIT_AS, &savedLimit);
-        setStackSize(stackBytes);
+        setDefaultStackSize(stackBytes);
         rlimit limit = savedLimit;
         limit.rlim_cur = addressSpaceInUse() + 5 * stackBytes / 2;
         setrlimit(RLIMIT_AS, &limit);
@@ -348,12 +296,12 @@ public:
 
     ~FewThreads() {
         setrlimit(RLIMIT_AS, &savedLimit);
-        setStackSize(savedStack);
+        setDefaultStackSize(savedStack);
     }
 
 private:
     static constexpr std::size_t stackBytes = std::size_t{1} << 30;
-    std::size_t savedStack = 0;
+    std::size_t savedStack = defaultStackSize();
     rlimit savedLimit{};
 
     static std::size_t addressSpaceInUse() {
@@ -366,14 +314,6 @@ private:
             std::fclose(statm);
         }
         return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    }
-
-    static void setStackSize(std::size_t bytes) {
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setstacksize(&attributes, bytes);
-        pthread_setattr_default_np(&attributes);
-        pthread_attr_destroy(&attributes);
     }
 };
 
