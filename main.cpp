@@ -8,10 +8,14 @@
 #include <iostream>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 // GCC's and Clang's extensions are used where the compiler offers them; every
 // one has a plain form, which another compiler builds, and which KELVOQ_PLAIN
 // asks for, so that the tests can run it too.
@@ -599,25 +603,29 @@ public:
     void remove(int v) { words[v / bitsPerWord] &= ~bit(v); }
 };
 
-// How many threads the hardware runs at once, at least one. The library
-// reads it from a file each time, which costs more than a small bulk build,
-// so it is read once.
-inline int hardwareThreads() {
-    static const int threads = [] {
-        const unsigned hardware = std::thread::hardware_concurrency();
-        return hardware > 0 ? static_cast<int>(hardware) : 1;
-    }();
-    return threads;
+// How many threads the process may run at once, at least one: the CPUs of its
+// affinity mask where the system tells it, as taskset and container limits set
+// it, else the hardware's threads. It is asked for each build that could use a
+// second thread, since the mask may change while the process runs.
+inline int usableThreads() {
+#if defined(__linux__)
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) {
+        return CPU_COUNT(&cpus);
+    }
+#endif
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
 }
 
 // Runs a job cut into parts: work(part) for each part from 0 to partCount -
-// 1, once each, on up to partCount threads, the caller's among them, but no
-// more than the hardware runs at once, and returns once every thread is
-// joined. A thread takes the next part not yet begun as soon as it is free,
-// so a part must not depend on another that runs at the same time, and a
-// thread that cannot be started leaves its parts to the others. The first
-// exception of a part, or of starting a thread, stops the parts not yet
-// begun, and is thrown again after the join.
+// 1, once each, on a thread a part, the caller's among them, and returns once
+// every thread is joined; its callers cut no more parts than the process may
+// run threads at once (partsFor). A thread takes the next part not yet begun
+// as soon as it is free, so a part must not depend on another that runs at
+// the same time, and a thread that cannot be started leaves its parts to the
+// others. The first exception of a part, or of starting a thread, stops the
+// parts not yet begun, and is thrown again after the join.
 template <typename Work> void runParts(int partCount, const Work& work) {
     std::atomic<int> nextPart{0};
     std::atomic<bool> failed{false};
@@ -640,8 +648,7 @@ template <typename Work> void runParts(int partCount, const Work& work) {
             }
         }
     };
-    const int threadCount = partCount < hardwareThreads() ? partCount : hardwareThreads();
-    const int helperCount = threadCount > 1 ? threadCount - 1 : 0;
+    const int helperCount = partCount > 1 ? partCount - 1 : 0;
     OwnedArray<std::thread> helpers(static_cast<std::size_t>(helperCount));
     int started = 0;
     try {
@@ -671,13 +678,45 @@ template <typename Work> void runParts(int partCount, const Work& work) {
 constexpr std::size_t pairsPerPart = KELVOQ_PAIRS_PER_PART;
 static_assert(pairsPerPart > 0, "a part has pairs");
 
-// How many parts a bulk build of pairCount pairs is cut into, each for a
-// thread: threads, or where that is 0 or less, one per hardware thread, but
-// no more than gives each part pairsPerPart pairs, and at least one.
-inline int partsFor(std::size_t pairCount, int threads) {
-    const std::size_t wanted = static_cast<std::size_t>(threads > 0 ? threads : hardwareThreads());
-    const std::size_t paying = pairCount / pairsPerPart > 0 ? pairCount / pairsPerPart : 1;
-    return static_cast<int>(wanted < paying ? wanted : paying);
+// Below this many vertices a part, writing their first runs on a thread of
+// its own costs more than it saves (bench/README.md has the measurements).
+// The tests lower it, to cut small graphs into many parts.
+#ifndef KELVOQ_VERTICES_PER_PART
+#define KELVOQ_VERTICES_PER_PART 65536
+#endif
+constexpr std::size_t verticesPerPart = KELVOQ_VERTICES_PER_PART;
+static_assert(verticesPerPart > 0, "a part has vertices");
+
+// Sorting a bulk build's pairs into rows takes arrays by vertex, of counts
+// and of where rows begin, which pay for themselves only where the pairs are
+// not too few: with fewer than one pair for this many vertices, the pairs
+// go in one by one, as addEdge puts them (bench/README.md has the
+// measurements). The tests raise it, to sort a small hub's pairs in a
+// graph of many vertices.
+#ifndef KELVOQ_VERTICES_PER_PAIR_SORTED
+#define KELVOQ_VERTICES_PER_PAIR_SORTED 8
+#endif
+constexpr std::size_t verticesPerPairSorted = KELVOQ_VERTICES_PER_PAIR_SORTED;
+
+// How many parts work of workCount units is cut into, one a thread: threads,
+// or where that is 0 or less, one per thread the process may run at once, but
+// never more than it may run, since each part leaves room unused in the
+// blocks it carved from; nor more than gives each part perPart units; and one
+// at least. One part needs no thread count, so none is asked for.
+inline int partsFor(std::size_t workCount, std::size_t perPart, int threads) {
+    const std::size_t paying = workCount / perPart;
+    if (paying <= 1 || threads == 1) {
+        return 1;
+    }
+    const int usable = usableThreads();
+    const int wanted = threads > 0 && threads < usable ? threads : usable;
+    return paying < static_cast<std::size_t>(wanted) ? static_cast<int>(paying) : wanted;
+}
+
+// Where part's range of vertices begins, where vertexCount vertices are cut
+// into partCount equal ranges.
+inline int equalRangeBegin(int vertexCount, int part, int partCount) {
+    return static_cast<int>(static_cast<std::int64_t>(vertexCount) * part / partCount);
 }
 
 // Goes through the pairs from begin up to end in order: taken(va, vb) for
@@ -733,10 +772,7 @@ private:
         return &counts[static_cast<std::size_t>(slice) * static_cast<std::size_t>(vertexCount)];
     }
 
-    // Where part's share of the vertices begins, in equal ranges.
-    int rangeBegin(int part) const {
-        return static_cast<int>(static_cast<std::int64_t>(vertexCount) * part / partCount);
-    }
+    int rangeBegin(int part) const { return equalRangeBegin(vertexCount, part, partCount); }
 
     void count(int slice) {
         std::uint32_t* mine = countsOf(slice);
@@ -1183,14 +1219,22 @@ private:
         return repeats;
     }
 
-    // Fills the lists of the vertices from begin up to end, writing their
-    // first runs first, with room from from; tells how many neighbours
-    // repeat.
+    // Writes the first runs of the vertices from begin up to end, each that of
+    // an empty list.
+    void writeEmptyRuns(int begin, int end) {
+        for (int v = begin; v < end; v++) {
+            new (firstRun(v)) Node(noVertex);
+        }
+    }
+
+    // Fills the lists of the vertices from begin up to end, writing each
+    // first run just before its list, with room from from; tells how many
+    // neighbours repeat.
     std::uint32_t fillRange(int begin, int end, NeighbourTable& table, Stores& from) {
         VertexBits inRow(listCount);
         std::uint32_t repeats = 0;
         for (int v = begin; v < end; v++) {
-            new (firstRun(v)) Node(noVertex);
+            writeEmptyRuns(v, v + 1);
             const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
             repeats +=
                 canGrowLong ? fillLongRow(v, table, inRow, from) : fillShortRow(v, table, from);
@@ -1201,14 +1245,12 @@ private:
 public:
     // One empty list for each of vertexCount vertices.
     explicit AdjacencyLists(int vertexCount) : AdjacencyLists(vertexCount, ToBeFilled{}) {
-        for (int v = 0; v < listCount; v++) {
-            new (firstRun(v)) Node(noVertex);
-        }
+        writeEmptyRuns(0, listCount);
     }
 
     // Lists for vertexCount vertices whose first runs are not written yet:
-    // fill writes them. Until then a list may be released or measured, but
-    // not read.
+    // fill or writeEmpty writes them. Until then a list may be released or
+    // measured, but not read.
     struct ToBeFilled {};
     AdjacencyLists(int vertexCount, ToBeFilled)
         : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
@@ -1283,6 +1325,16 @@ public:
     // whether it appended.
     KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) { return addIfAbsent(v, id, stores); }
 
+    // Makes every list, none written yet, empty, as the one-argument
+    // constructor does, in partCount equal ranges of vertices, each on a
+    // thread where there are threads.
+    void writeEmpty(int partCount) {
+        runParts(partCount, [this, partCount](int part) {
+            writeEmptyRuns(equalRangeBegin(listCount, part, partCount),
+                           equalRangeBegin(listCount, part + 1, partCount));
+        });
+    }
+
     // Fills every list, none written yet, from the table's rows, as
     // addIfAbsent would fill them, and marks in the table the neighbours
     // that repeat an earlier one of their row; tells how many do. The
@@ -1338,17 +1390,43 @@ private:
         }
     }
 
+    // How many vertices a count gives: none for a count of zero or less.
+    static int verticesIn(int N) { return N > 0 ? N : 0; }
+
     // How many pairs the bulk build reads: none of an array that is not there.
     static std::size_t pairsIn(int E, const int* edges) {
         return E > 0 && edges != nullptr ? static_cast<std::size_t>(E) : 0;
     }
 
-    // The bulk build once its pairCount pairs are sorted into table: fills
-    // the lists in the table's parts, then writes the lines that addEdge
-    // would write, by one thread in the order of the pairs.
-    Graph(const int* edges, std::size_t pairCount, NeighbourTable&& table)
-        : adj(table.vertices(), AdjacencyLists::ToBeFilled{}), p_edgeCount(0),
-          p_vertexCount(table.vertices()) {
+    // The bulk build's pairs sorted into rows, on parts for threads, where
+    // there are pairs enough to pay for the table's arrays by vertex; else
+    // none.
+    static std::optional<NeighbourTable> sortedPairs(int vertexCount, const int* edges,
+                                                     std::size_t pairCount, int threads) {
+        if (pairCount * verticesPerPairSorted < static_cast<std::size_t>(vertexCount)) {
+            return std::nullopt;
+        }
+        return std::optional<NeighbourTable>(std::in_place, vertexCount, edges, pairCount,
+                                             partsFor(pairCount, pairsPerPart, threads));
+    }
+
+    // The bulk build of pairCount pairs on vertexCount vertices: from table,
+    // where the pairs are sorted, else pair by pair. The table is made first,
+    // so that its counts by vertex are gone before the lists' arrays come.
+    Graph(const int* edges, std::size_t pairCount, int vertexCount, int threads,
+          std::optional<NeighbourTable>&& table)
+        : adj(vertexCount, AdjacencyLists::ToBeFilled{}), p_edgeCount(0),
+          p_vertexCount(vertexCount) {
+        if (table) {
+            fillFrom(*table, edges, pairCount);
+        } else {
+            addInOrder(edges, pairCount, threads);
+        }
+    }
+
+    // Fills the lists from the table in its parts, then writes the lines that
+    // addEdge would write, by one thread in the order of the pairs.
+    void fillFrom(NeighbourTable& table, const int* edges, std::size_t pairCount) {
         const std::uint32_t repeats = adj.fill(table);
         p_edgeCount = static_cast<int>((table.neighbourCount() - repeats) / 2);
         // Each pair taken gives two neighbours, so fewer than two a pair
@@ -1366,27 +1444,61 @@ private:
         });
     }
 
+    // Makes the lists empty in parts by vertex, on threads, then adds the
+    // pairs one by one, as addEdge adds them, and writes the lines that it
+    // would write once every pair is in.
+    void addInOrder(const int* edges, std::size_t pairCount, int threads) {
+        adj.writeEmpty(partsFor(static_cast<std::size_t>(vertexCount()), verticesPerPart, threads));
+        OwnedArray<PairFound> found(pairCount);
+        for (std::size_t k = 0; k < pairCount; k++) {
+            if (takesPair(edges[2 * k], edges[2 * k + 1], vertexCount())) {
+                found[k] = addCounted(edges[2 * k], edges[2 * k + 1]);
+            }
+        }
+        for (std::size_t k = 0; k < pairCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount())) {
+                writeHeld(va, vb, found[k]);
+            } else {
+                writeRefusal("AddEdge: edge ", va, vb, vertexCount());
+            }
+        }
+    }
+
+    // Puts the edge va, vb into both lists, each unless it holds it already,
+    // and counts it where either did not; tells which did.
+    PairFound addCounted(int va, int vb) {
+        const PairFound found = adj.addPair(va, vb);
+        // An edge that both lists held already is not counted again.
+        if (!found.vaHeldVb || !found.vbHeldVa) {
+            p_edgeCount = countedOnce(p_edgeCount);
+        }
+        return found;
+    }
+
 public:
     // A count of zero or less gives a graph without vertices.
-    explicit Graph(int N) : adj(N > 0 ? N : 0), p_edgeCount(0), p_vertexCount(N > 0 ? N : 0) {}
+    explicit Graph(int N) : adj(verticesIn(N)), p_edgeCount(0), p_vertexCount(verticesIn(N)) {}
 
     // A graph of N vertices filled from the E pairs edges[2k], edges[2k + 1]:
     // the same lists, id for id, the same counts and the same messages as
     // Graph(N) followed by addEdge for each pair in turn, on one thread per
-    // hardware thread.
+    // thread the process may run at once.
     Graph(int N, int E, const int* edges) : Graph(N, E, edges, 0) {}
 
     // The same on at most threads threads, or where that is 0 or less, one
-    // per hardware thread, and never more than the hardware runs at once; an
+    // per thread the process may run at once, and never more than that; an
     // array too small for them to pay takes fewer. The result is the same on
-    // any number of threads. The array is only read, and must not change
-    // until the constructor returns. The messages are written once the lists
-    // are filled, so if memory runs out part way, on any thread, none is
-    // written, and there is no graph.
+    // any number of threads. With E of 0 or less, or edges null, no pair is
+    // read. The array is only read, and must not change until the
+    // constructor returns. The messages are written once the lists are
+    // filled, so if memory runs out part way, on any thread, none is
+    // written, and there is no graph; a line that throws as it is written
+    // leaves the lines before it written, and no graph.
     Graph(int N, int E, const int* edges, int threads)
-        : Graph(edges, pairsIn(E, edges),
-                NeighbourTable(N > 0 ? N : 0, edges, pairsIn(E, edges),
-                               partsFor(pairsIn(E, edges), threads))) {}
+        : Graph(edges, pairsIn(E, edges), verticesIn(N), threads,
+                sortedPairs(verticesIn(N), edges, pairsIn(E, edges), threads)) {}
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
@@ -1402,12 +1514,7 @@ public:
             writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
-        const PairFound found = adj.addPair(va, vb);
-        // An edge that both lists held already is not counted again.
-        if (!found.vaHeldVb || !found.vbHeldVa) {
-            p_edgeCount = countedOnce(p_edgeCount);
-        }
-        writeHeld(va, vb, found);
+        writeHeld(va, vb, addCounted(va, vb));
     }
 
     // Appends vb to va's list. A list shorter than indexThreshold cells is

@@ -448,14 +448,38 @@ INSTANTIATE_TEST_SUITE_P(OutOfMemory, WholeEdgeTest, ::testing::ValuesIn(scenes)
 // Built in bulk, a graph runs out of memory at each of its allocations in
 // turn: its tables for sorting the edges, its arrays by vertex and its blocks
 // of cells, two of them each a hub's own, and on several threads the
-// threads' own and those of the parts they run. The exception must come
-// through, nothing must be written, and all that was taken must be
-// released, the tables too.
-TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
+// threads' own and those of the parts they run; and, of pairs too few to
+// sort against its vertices, what it records of each pair and the cells
+// they take one by one. The exception must come through, nothing must be
+// written, and all that was taken must be released, the tables too.
+struct BulkArray {
+    const char* name;
+    int vertexCount;
+    std::vector<Edge> edges;
+
+    friend std::ostream& operator<<(std::ostream& os, const BulkArray& array) {
+        return os << array.name;
+    }
+};
+
+// A hub with a long list, among vertices too many for its pairs to be sorted.
+BulkArray fewPairs() {
+    std::vector<Edge> edges;
+    for (int leaf = 1; leaf <= indexThreshold + 2; leaf++) {
+        edges.emplace_back(0, leaf);
+    }
+    const int vertices = static_cast<int>((edges.size() + 3) * verticesPerPairSorted);
+    return {"pair_by_pair", vertices, edges};
+}
+
+class BulkBuildTest : public ::testing::TestWithParam<BulkArray> {};
+
+TEST_P(BulkBuildTest, ReleasesAllItTook) {
+    const int vertices = GetParam().vertexCount;
     std::vector<int> edges;
-    ModelGraph model(vertexCount);
+    ModelGraph model(vertices);
     std::string lines;
-    for (const auto& [va, vb] : edgesToFill()) {
+    for (const auto& [va, vb] : GetParam().edges) {
         edges.insert(edges.end(), {va, vb});
         lines += model.addEdge(va, vb);
     }
@@ -470,8 +494,8 @@ TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
             RoomyCapture console;
             const long liveBefore = liveAllocations;
             Graph* g = nullptr;
-            failed = runFailingAt(
-                k, [&] { g = new Graph(vertexCount, edgeCount, edges.data(), threads); });
+            failed =
+                runFailingAt(k, [&] { g = new Graph(vertices, edgeCount, edges.data(), threads); });
             EXPECT_EQ(failed, g == nullptr);
             EXPECT_EQ(console.takeOutput(), failed ? "" : lines);
             if (g != nullptr) {
@@ -483,6 +507,13 @@ TEST(OutOfMemory, BulkBuildReleasesAllItTook) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, BulkBuildTest,
+                         ::testing::Values(BulkArray{"sorted", vertexCount, edgesToFill()},
+                                           fewPairs()),
+                         [](const ::testing::TestParamInfo<BulkArray>& array) {
+                             return std::string(array.param.name);
+                         });
 
 // The allocations that work makes.
 template <typename Work> long allocationsOf(Work work) {

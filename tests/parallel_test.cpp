@@ -32,11 +32,11 @@
 
 namespace {
 
-// 0 asks for one thread per hardware thread.
+// 0 asks for one thread per thread the process may run.
 const int threadCounts[] = {1, 2, 3, 8, 0, 64};
 
 std::string nameOf(int threads) {
-    return threads == 0 ? std::string("hardware") : std::to_string(threads);
+    return threads == 0 ? std::string("usable") : std::to_string(threads);
 }
 
 // An array of pairs of every kind, half of them at one of three hubs, one
@@ -189,18 +189,21 @@ TEST(Parallel, AnyThreadCountGivesTheSameGraph) {
     }
 }
 
-// How many parts a build is cut into: one a thread, one per hardware thread
-// for a count of 0 or less, never more parts than pairs give, and one at
-// least.
-TEST(Parallel, PartsFollowTheThreadsAndThePairs) {
-    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+// How many parts a build is cut into: one a thread, one per thread the
+// process may run for a count of 0 or less, never more than it may run, nor
+// more parts than the work gives, and one at least.
+TEST(Parallel, PartsFollowTheThreadsAndTheWork) {
+    const int usable = usableThreads();
     const std::size_t many = 1000 * pairsPerPart;
-    EXPECT_EQ(partsFor(many, 0), hardware);
-    EXPECT_EQ(partsFor(many, -3), hardware);
-    EXPECT_EQ(partsFor(many, 5), 5);
-    EXPECT_EQ(partsFor(3 * pairsPerPart, 64), 3);
-    EXPECT_EQ(partsFor(pairsPerPart - 1, 8), 1);
-    EXPECT_EQ(partsFor(0, 8), 1);
+    EXPECT_EQ(partsFor(many, pairsPerPart, 0), usable);
+    EXPECT_EQ(partsFor(many, pairsPerPart, -3), usable);
+    EXPECT_EQ(partsFor(many, pairsPerPart, 1), 1);
+    EXPECT_EQ(partsFor(many, pairsPerPart, 5 * usable), usable);
+    EXPECT_EQ(partsFor(many, pairsPerPart, 2), std::min(2, usable));
+    EXPECT_EQ(partsFor(3 * pairsPerPart, pairsPerPart, 1000), std::min(3, usable));
+    EXPECT_EQ(partsFor(pairsPerPart - 1, pairsPerPart, 8), 1);
+    EXPECT_EQ(partsFor(0, pairsPerPart, 8), 1);
+    EXPECT_EQ(partsFor(100, 1, 100), std::min(100, usable));
 }
 
 // Every part of a job runs once, whichever thread takes it, and the first
@@ -338,9 +341,9 @@ TEST(Parallel, WithSomeThreadsTheBuildGoesOn) {
     ConsoleCapture console;
     const Graph alone(vertexCount, static_cast<int>(edges.size() / 2), edges.data(), 1);
     const std::string lines = console.takeOutput();
-    const int wanted = std::min(8, hardwareThreads());
+    const int wanted = std::min(8, usableThreads());
     if (wanted < 3) {
-        GTEST_SKIP() << "the hardware runs fewer than three threads at once";
+        GTEST_SKIP() << "the process may run fewer than three threads at once";
     }
     const FewThreads fewThreads;
     const int startable = startableThreads(wanted);
