@@ -8,7 +8,6 @@
 #include <iostream>
 #include <limits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -604,9 +603,10 @@ public:
 };
 
 // How many threads the process may run at once, at least one: the CPUs of its
-// affinity mask where the system tells it, as taskset and container limits set
-// it, else the hardware's threads. It is asked for each build that could use a
-// second thread, since the mask may change while the process runs.
+// affinity mask where the system tells it, as taskset or a container's CPU
+// set leaves them, else the hardware's threads. It is asked for each build
+// that could use a second thread, since the mask may change while the
+// process runs.
 inline int usableThreads() {
 #if defined(__linux__)
     cpu_set_t cpus;
@@ -682,7 +682,7 @@ static_assert(pairsPerPart > 0, "a part has pairs");
 // its own costs more than it saves (bench/README.md has the measurements).
 // The tests lower it, to cut small graphs into many parts.
 #ifndef KELVOQ_VERTICES_PER_PART
-#define KELVOQ_VERTICES_PER_PART 65536
+#define KELVOQ_VERTICES_PER_PART 16384
 #endif
 constexpr std::size_t verticesPerPart = KELVOQ_VERTICES_PER_PART;
 static_assert(verticesPerPart > 0, "a part has vertices");
@@ -1398,27 +1398,22 @@ private:
         return E > 0 && edges != nullptr ? static_cast<std::size_t>(E) : 0;
     }
 
-    // The bulk build's pairs sorted into rows, on parts for threads, where
-    // there are pairs enough to pay for the table's arrays by vertex; else
-    // none.
-    static std::optional<NeighbourTable> sortedPairs(int vertexCount, const int* edges,
-                                                     std::size_t pairCount, int threads) {
-        if (pairCount * verticesPerPairSorted < static_cast<std::size_t>(vertexCount)) {
-            return std::nullopt;
-        }
-        return std::optional<NeighbourTable>(std::in_place, vertexCount, edges, pairCount,
-                                             partsFor(pairCount, pairsPerPart, threads));
+    // Whether the bulk build sorts its pairs into rows: where they are not too
+    // few to pay for the table's arrays by vertex.
+    static bool sortsPairs(std::size_t pairCount, int vertexCount) {
+        return pairCount * verticesPerPairSorted >= static_cast<std::size_t>(vertexCount);
     }
 
     // The bulk build of pairCount pairs on vertexCount vertices: from table,
-    // where the pairs are sorted, else pair by pair. The table is made first,
-    // so that its counts by vertex are gone before the lists' arrays come.
+    // where it sorts them, else pair by pair, with a table of none. The table
+    // is made first, so that its counts by vertex are gone before the lists'
+    // arrays come.
     Graph(const int* edges, std::size_t pairCount, int vertexCount, int threads,
-          std::optional<NeighbourTable>&& table)
+          NeighbourTable&& table)
         : adj(vertexCount, AdjacencyLists::ToBeFilled{}), p_edgeCount(0),
           p_vertexCount(vertexCount) {
-        if (table) {
-            fillFrom(*table, edges, pairCount);
+        if (sortsPairs(pairCount, vertexCount)) {
+            fillFrom(table, edges, pairCount);
         } else {
             addInOrder(edges, pairCount, threads);
         }
@@ -1452,7 +1447,8 @@ private:
         OwnedArray<PairFound> found(pairCount);
         for (std::size_t k = 0; k < pairCount; k++) {
             if (takesPair(edges[2 * k], edges[2 * k + 1], vertexCount())) {
-                found[k] = addCounted(edges[2 * k], edges[2 * k + 1]);
+                found[k] = adj.addPair(edges[2 * k], edges[2 * k + 1]);
+                countUnlessHeld(found[k]);
             }
         }
         for (std::size_t k = 0; k < pairCount; k++) {
@@ -1466,15 +1462,12 @@ private:
         }
     }
 
-    // Puts the edge va, vb into both lists, each unless it holds it already,
-    // and counts it where either did not; tells which did.
-    PairFound addCounted(int va, int vb) {
-        const PairFound found = adj.addPair(va, vb);
-        // An edge that both lists held already is not counted again.
+    // Counts an edge that went into a list: one that both lists held already
+    // is not counted again.
+    void countUnlessHeld(const PairFound& found) {
         if (!found.vaHeldVb || !found.vbHeldVa) {
             p_edgeCount = countedOnce(p_edgeCount);
         }
-        return found;
     }
 
 public:
@@ -1498,7 +1491,10 @@ public:
     // leaves the lines before it written, and no graph.
     Graph(int N, int E, const int* edges, int threads)
         : Graph(edges, pairsIn(E, edges), verticesIn(N), threads,
-                sortedPairs(verticesIn(N), edges, pairsIn(E, edges), threads)) {}
+                sortsPairs(pairsIn(E, edges), verticesIn(N))
+                    ? NeighbourTable(verticesIn(N), edges, pairsIn(E, edges),
+                                     partsFor(pairsIn(E, edges), pairsPerPart, threads))
+                    : NeighbourTable(0, edges, 0, 1)) {}
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
@@ -1514,7 +1510,9 @@ public:
             writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
-        writeHeld(va, vb, addCounted(va, vb));
+        const PairFound found = adj.addPair(va, vb);
+        countUnlessHeld(found);
+        writeHeld(va, vb, found);
     }
 
     // Appends vb to va's list. A list shorter than indexThreshold cells is

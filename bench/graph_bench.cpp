@@ -543,11 +543,11 @@ void memoryCases(benchmark::internal::Benchmark* b) {
     b->Args({1000000, drawnShape});
 }
 
-// The thread counts of the threaded cases: 1, 2, 4, 8 and every hardware
-// thread.
+// The thread counts of the threaded cases: 1, 2, 4, 8 and every thread the
+// process may run, as the bulk build counts them.
 std::vector<int> threadCounts() {
     std::vector<int> counts = {1, 2, 4, 8};
-    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int hardware = usableThreads();
     counts.erase(
         std::remove_if(counts.begin(), counts.end(), [hardware](int t) { return t > hardware; }),
         counts.end());
@@ -574,11 +574,11 @@ void threadedBuilds(benchmark::internal::Benchmark* b) {
     }
 }
 
-// The heap of the bulk build on 8 threads, and on every hardware thread, of
-// the largest graphs of each shape the threaded cases build.
+// The heap of the bulk build on 8 threads, and on every thread the process
+// may run, of the largest graphs of each shape the threaded cases build.
 void threadedMemory(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape", "threads"})->Iterations(1);
-    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int hardware = usableThreads();
     std::vector<int> counts = {std::min(8, hardware)};
     if (hardware > 8) {
         counts.push_back(hardware);

@@ -41,6 +41,7 @@ template <typename Function> Function nextSymbol(const char* name) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the library's are reserved
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
                               void* (*start)(void*), void* argument) noexcept {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
@@ -61,6 +62,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     return failure;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): as above
 extern "C" int pthread_join(pthread_t thread, void** result) {
     using Join = int (*)(pthread_t, void**);
     static const auto join = nextSymbol<Join>("pthread_join");
