@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "heap_hooks.h"
 #include "lists.h"
 #include "model.h"
 
@@ -49,75 +50,27 @@ template <typename Work> bool runFailingAt(long k, Work work) {
     return failureHappened;
 }
 
-// Every allocation comes here, cells' blocks (which are over-aligned) too.
-// The block is preceded by a header of one alignment, at least 16 bytes,
-// whose last two words keep the alignment and the size asked for.
-void* allocate(std::size_t size, std::size_t alignment) {
-    // Of threads that allocate at once, only the one that takes the count
-    // from 1 to 0 fails.
+}  // namespace
+
+// Of threads that allocate at once, only the one that takes the count from
+// 1 to 0 fails.
+void heapHooks::beforeTaking() {
     if (allocationsBeforeFailure > 0 && allocationsBeforeFailure-- == 1) {
         failureHappened = true;
         throw std::bad_alloc();
     }
-    // aligned_alloc wants a whole number of alignments.
-    auto* raw = static_cast<unsigned char*>(
-        std::aligned_alloc(alignment, (size / alignment + 2) * alignment));
-    if (raw == nullptr) {
-        throw std::bad_alloc();
-    }
-    unsigned char* block = raw + alignment;
-    reinterpret_cast<std::size_t*>(block)[-2] = alignment;
-    reinterpret_cast<std::size_t*>(block)[-1] = size;
+}
+
+void heapHooks::taken(std::size_t size) {
     liveAllocations++;
     allocationsMade++;
     bytesAsked += size;
     liveBytes += size;
-    return block;
 }
 
-void release(void* block) {
-    if (block != nullptr) {
-        const std::size_t alignment = static_cast<std::size_t*>(block)[-2];
-        liveBytes -= static_cast<std::size_t*>(block)[-1];
-        liveAllocations--;
-        std::free(static_cast<unsigned char*>(block) - alignment);
-    }
-}
-
-}  // namespace
-
-static_assert(alignof(std::max_align_t) >= 2 * sizeof(std::size_t), "a header holds two words");
-
-void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
-
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocate(size, static_cast<std::size_t>(alignment));
-}
-
-void operator delete(void* block) noexcept { release(block); }
-
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-
-void operator delete(void* block, std::align_val_t) noexcept { release(block); }
-
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
-
-// The array forms reach the ones above by default, but not under
-// AddressSanitizer, which brings its own.
-void* operator new[](std::size_t size) { return operator new(size); }
-
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-
-void operator delete[](void* block) noexcept { operator delete(block); }
-
-void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
-
-void operator delete[](void* block, std::align_val_t) noexcept { operator delete(block); }
-
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    operator delete(block);
+void heapHooks::released(std::size_t size) {
+    liveBytes -= size;
+    liveAllocations--;
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "capture.h"
+#include "heap_hooks.h"
 #include "model_checks.h"
 
 namespace {
@@ -80,49 +81,18 @@ namespace {
 std::atomic<std::size_t> liveBytes{0};
 std::atomic<std::size_t> mostLiveBytes{0};
 
-// A block is preceded by a header of one alignment, at least 16 bytes, whose
-// last two words keep the alignment and the size asked for.
-void* allocate(std::size_t size, std::size_t alignment) {
-    auto* raw = static_cast<unsigned char*>(
-        std::aligned_alloc(alignment, (size / alignment + 2) * alignment));
-    if (raw == nullptr) {
-        throw std::bad_alloc();
-    }
-    unsigned char* block = raw + alignment;
-    reinterpret_cast<std::size_t*>(block)[-2] = alignment;
-    reinterpret_cast<std::size_t*>(block)[-1] = size;
+}  // namespace
+
+void heapHooks::beforeTaking() {}
+
+void heapHooks::taken(std::size_t size) {
     const std::size_t now = liveBytes += size;
     std::size_t most = mostLiveBytes;
     while (now > most && !mostLiveBytes.compare_exchange_weak(most, now)) {
     }
-    return block;
 }
 
-void release(void* block) {
-    if (block != nullptr) {
-        const std::size_t alignment = static_cast<std::size_t*>(block)[-2];
-        liveBytes -= static_cast<std::size_t*>(block)[-1];
-        std::free(static_cast<unsigned char*>(block) - alignment);
-    }
-}
-
-}  // namespace
-
-static_assert(alignof(std::max_align_t) >= 2 * sizeof(std::size_t), "a header holds two words");
-
-void* operator new(std::size_t size) { return allocate(size, alignof(std::max_align_t)); }
-
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocate(size, static_cast<std::size_t>(alignment));
-}
-
-void operator delete(void* block) noexcept { release(block); }
-
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-
-void operator delete(void* block, std::align_val_t) noexcept { release(block); }
-
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { release(block); }
+void heapHooks::released(std::size_t size) { liveBytes -= size; }
 
 namespace {
 
