@@ -1446,8 +1446,10 @@ private:
         adj.writeEmpty(partsFor(static_cast<std::size_t>(vertexCount()), verticesPerPart, threads));
         OwnedArray<PairFound> found(pairCount);
         for (std::size_t k = 0; k < pairCount; k++) {
-            if (takesPair(edges[2 * k], edges[2 * k + 1], vertexCount())) {
-                found[k] = adj.addPair(edges[2 * k], edges[2 * k + 1]);
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount())) {
+                found[k] = adj.addPair(va, vb);
                 countUnlessHeld(found[k]);
             }
         }
