@@ -2,6 +2,7 @@
 // its listing, and the vertices a depth-first search reaches from a root.
 
 #include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -43,29 +45,103 @@ inline bool takesPair(int va, int vb, int vertexCount) {
     return isValidVertex(va, vertexCount) && isValidVertex(vb, vertexCount) && va != vb;
 }
 
-// Writes the line by which an operation rejects vid as out of range: its
-// prefix, vid, then the range, with no blank before "is".
+// A line of the program's output, formatted into a buffer of its own and
+// handed to standard output in few writes, then flushed at its end: through
+// operator<<, every int costs a sentry and the locale's facets, and a listing
+// of a big graph waited on them. Ints are written in plain decimal, whatever
+// the stream's flags and locale say.
+//
+// A line longer than the buffer goes in several writes, and is still flushed
+// once, at its end. The tests make the buffer small, so that short lines fill
+// it; bench/README.md says how its size was chosen.
+#ifndef KELVOQ_LINE_BUFFER_BYTES
+#define KELVOQ_LINE_BUFFER_BYTES 16384
+#endif
+class LineWriter {
+private:
+    static constexpr int bufferBytes = KELVOQ_LINE_BUFFER_BYTES;
+    static constexpr int intChars = std::numeric_limits<int>::digits10 + 2;
+    static_assert(bufferBytes >= intChars, "a buffer holds any int");
+
+    char buffer[bufferBytes];
+    int used = 0;
+
+    void makeRoom(std::size_t bytes) {
+        if (static_cast<std::size_t>(bufferBytes - used) < bytes) {
+            writeBuffer();
+        }
+    }
+
+    void writeBuffer() {
+        std::cout.write(buffer, used);
+        used = 0;
+    }
+
+public:
+    LineWriter() = default;
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    LineWriter& operator<<(int value) {
+        makeRoom(intChars);
+        used = static_cast<int>(std::to_chars(buffer + used, buffer + bufferBytes, value).ptr -
+                                buffer);
+        return *this;
+    }
+
+    LineWriter& operator<<(const char* text) {
+        const std::size_t length = std::char_traits<char>::length(text);
+        makeRoom(length);
+        if (length > static_cast<std::size_t>(bufferBytes)) {
+            std::cout.write(text, static_cast<std::streamsize>(length));
+        } else {
+            std::char_traits<char>::copy(buffer + used, text, length);
+            used += static_cast<int>(length);
+        }
+        return *this;
+    }
+
+    // The line's newline, then a flush, as std::endl ends a line.
+    void endLine() {
+        *this << "\n";
+        writeBuffer();
+        std::cout.flush();
+    }
+};
+
+// Writes the end of the line by which an operation rejects a vertex as out
+// of range, from "is" on: there is no blank before it.
+inline void writeOutOfBoundsEnd(LineWriter& line, int vertexCount) {
+    line << "is out of bounds 0, " << vertexCount - 1 << ". Abort.";
+    line.endLine();
+}
+
+// Writes the line by which an operation rejects vid as out of range.
 inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
-    std::cout << prefix << vid << "is out of bounds 0, " << vertexCount - 1 << ". Abort."
-              << std::endl;
+    LineWriter line;
+    line << prefix << vid;
+    writeOutOfBoundsEnd(line, vertexCount);
 }
 
 // Writes why addEdge or addAdj refuses va, vb: out of range before a loop. A
 // pair out of range gets the line of vb alone, with va and ", " before it.
 inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
+    LineWriter line;
+    line << prefix << va << ", " << vb;
     if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
-        std::cout << prefix << va << ", ";
-        writeOutOfBounds("", vb, vertexCount);
+        writeOutOfBoundsEnd(line, vertexCount);
     } else {
-        std::cout << prefix << vb << ", " << vb << "is a self-referencing loop. Abort."
-                  << std::endl;
+        line << "is a self-referencing loop. Abort.";
+        line.endLine();
     }
 }
 
 // Writes that va's list holds vb already.
 inline void writeDuplicate(int va, int vb) {
-    std::cout << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-              << ". Ignorning add for " << vb << std::endl;
+    LineWriter line;
+    line << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+         << ". Ignorning add for " << vb;
+    line.endLine();
 }
 
 // An edge count one edge larger. It stays at the largest int rather than
@@ -1566,13 +1642,15 @@ public:
     }
 
     void printAdj() const {
-        std::cout << "\nAdjacencies: All Vertices and their respective adj lists:" << std::endl;
+        LineWriter line;
+        line << "\nAdjacencies: All Vertices and their respective adj lists:";
+        line.endLine();
         for (int v = 0; v < vertexCount(); v++) {
-            std::cout << v << ": ";
+            line << v << ": ";
             for (const Node* cell = adj.first(v); cell != nullptr; cell = cell->next) {
-                std::cout << cell->id << ", ";
+                line << cell->id << ", ";
             }
-            std::cout << std::endl;
+            line.endLine();
         }
     }
 };

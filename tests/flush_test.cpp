@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ios>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -140,6 +142,116 @@ TEST(Output, RetryMessageIsFlushedBeforeTheNextRead) {
     unmarked.erase(std::remove(unmarked.begin(), unmarked.end(), '|'), unmarked.end());
     EXPECT_EQ(unmarked, message);
     EXPECT_NE(buffer.marked.find(message + "|"), std::string::npos) << buffer.marked;
+}
+
+// A line longer than the buffer it is formatted in goes out in several
+// writes, and is still whole and flushed once, at its end.
+TEST(Output, ALineLongerThanItsBufferIsFlushedOnceAtItsEnd) {
+    const int leaves = 4000;  // the hub's line takes some 24,000 bytes
+    Graph g(leaves + 1);
+    for (int leaf = 1; leaf <= leaves; leaf++) {
+        g.addEdge(0, leaf);
+    }
+    std::string expected = "\nAdjacencies: All Vertices and their respective adj lists:\n|0: ";
+    for (int leaf = 1; leaf <= leaves; leaf++) {
+        expected += std::to_string(leaf) + ", ";
+    }
+    expected += "\n|";
+    for (int leaf = 1; leaf <= leaves; leaf++) {
+        expected += std::to_string(leaf) + ": 0, \n|";
+    }
+    FlushMarkingBuffer buffer;
+    std::streambuf* const saved = std::cout.rdbuf(&buffer);
+    g.printAdj();
+    std::cout.rdbuf(saved);
+    EXPECT_EQ(buffer.marked, expected);
+}
+
+// Groups every digit, with a dot between.
+class GroupsEachDigit : public std::numpunct<char> {
+protected:
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\1"; }
+};
+
+// Ints are written in plain decimal and unpadded whatever the stream is set
+// to: its base, its sign, its width and a locale that groups digits.
+TEST(Output, IntsAreInPlainDecimalWhateverTheStreamIsSetTo) {
+    Graph g(13);
+    g.addEdge(12, 10);
+    FlushMarkingBuffer buffer;
+    std::streambuf* const savedBuffer = std::cout.rdbuf(&buffer);
+    const std::locale savedLocale =
+        std::cout.imbue(std::locale(std::cout.getloc(), new GroupsEachDigit));
+    const std::ios::fmtflags savedFlags = std::cout.flags(std::ios::hex | std::ios::showbase |
+                                                          std::ios::showpos | std::ios::uppercase);
+    const char savedFill = std::cout.fill('*');
+    std::cout.width(9);
+    g.addEdge(10, 12);
+    g.addEdge(-15, 30);
+    g.printAdj();
+    std::cout.fill(savedFill);
+    std::cout.flags(savedFlags);
+    std::cout.imbue(savedLocale);
+    std::cout.rdbuf(savedBuffer);
+    std::cout.width(0);
+    EXPECT_EQ(buffer.marked,
+              "addAdj(): duplicate adjacency 12 already exists for 10. Ignorning add for 12\n|"
+              "addAdj(): duplicate adjacency 10 already exists for 12. Ignorning add for 10\n|"
+              "AddEdge: edge -15, 30is out of bounds 0, 12. Abort.\n|"
+              "\nAdjacencies: All Vertices and their respective adj lists:\n|"
+              "0: \n|1: \n|2: \n|3: \n|4: \n|5: \n|6: \n|7: \n|8: \n|9: \n|10: 12, \n|11: \n|"
+              "12: 10, \n|");
+}
+
+// Refuses every write, or every flush, as a full device or a closed pipe does.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(bool writes) : failsWrites(writes) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        return failsWrites ? traits_type::eof() : traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        return failsWrites ? 0 : count;
+    }
+
+    int sync() override { return failsWrites ? 0 : -1; }
+
+private:
+    bool failsWrites;
+};
+
+// A line that cannot be written or flushed marks the stream as bad, as
+// operator<< and std::endl do, so that the program can tell that its
+// transcript was lost.
+TEST(Output, AWriteOrFlushThatFailsMarksTheStream) {
+    const struct {
+        const char* name;
+        void (*write)();
+    } listingAndMessage[] = {
+        {"listing",
+         [] {
+             Graph g(3);
+             g.addEdge(0, 1);
+             g.printAdj();
+         }},
+        {"message", [] { Graph(9).addEdge(3, 3); }},
+    };
+    for (const bool failsWrites : {true, false}) {
+        for (const auto& writer : listingAndMessage) {
+            FailingBuffer buffer(failsWrites);
+            std::streambuf* const saved = std::cout.rdbuf(&buffer);
+            writer.write();
+            const bool bad = std::cout.bad();
+            std::cout.rdbuf(saved);
+            std::cout.clear();
+            EXPECT_TRUE(bad) << writer.name
+                             << (failsWrites ? " refused a write" : " refused a flush");
+        }
+    }
 }
 
 }  // namespace
