@@ -45,21 +45,21 @@ inline bool takesPair(int va, int vb, int vertexCount) {
     return isValidVertex(va, vertexCount) && isValidVertex(vb, vertexCount) && va != vb;
 }
 
-// A line of the program's output, formatted into a buffer of its own and
+// An output line of the program's, formatted into a buffer of its own and
 // handed to standard output in few writes, then flushed at its end: through
 // operator<<, every int costs a sentry and the locale's facets, and a listing
 // of a big graph waited on them. Ints are written in plain decimal, whatever
 // the stream's flags and locale say.
 //
-// A line longer than the buffer goes in several writes, and is still flushed
-// once, at its end. The tests make the buffer small, so that short lines fill
-// it; bench/README.md says how its size was chosen.
-#ifndef KELVOQ_LINE_BUFFER_BYTES
-#define KELVOQ_LINE_BUFFER_BYTES 16384
+// An output line longer than the buffer goes in several writes, and is still
+// flushed once, at its end. The tests make the buffer small, so that short
+// lines fill it; bench/README.md says how its size was chosen.
+#ifndef KELVOQ_OUTPUT_BUFFER_BYTES
+#define KELVOQ_OUTPUT_BUFFER_BYTES 16384
 #endif
-class LineWriter {
+class OutputLine {
 private:
-    static constexpr int bufferBytes = KELVOQ_LINE_BUFFER_BYTES;
+    static constexpr int bufferBytes = KELVOQ_OUTPUT_BUFFER_BYTES;
     static constexpr int intChars = std::numeric_limits<int>::digits10 + 2;
     static_assert(bufferBytes >= intChars, "a buffer holds any int");
 
@@ -78,18 +78,19 @@ private:
     }
 
 public:
-    LineWriter() = default;
-    LineWriter(const LineWriter&) = delete;
-    LineWriter& operator=(const LineWriter&) = delete;
+    // cppcheck-suppress uninitMemberVar ; what is read of the buffer is written first
+    OutputLine() = default;
+    OutputLine(const OutputLine&) = delete;
+    OutputLine& operator=(const OutputLine&) = delete;
 
-    LineWriter& operator<<(int value) {
+    OutputLine& operator<<(int value) {
         makeRoom(intChars);
         used = static_cast<int>(std::to_chars(buffer + used, buffer + bufferBytes, value).ptr -
                                 buffer);
         return *this;
     }
 
-    LineWriter& operator<<(const char* text) {
+    OutputLine& operator<<(const char* text) {
         const std::size_t length = std::char_traits<char>::length(text);
         makeRoom(length);
         if (length > static_cast<std::size_t>(bufferBytes)) {
@@ -101,8 +102,8 @@ public:
         return *this;
     }
 
-    // The line's newline, then a flush, as std::endl ends a line.
-    void endLine() {
+    // The output line's newline, then a flush, as std::endl ends a line.
+    void end() {
         *this << "\n";
         writeBuffer();
         std::cout.flush();
@@ -111,37 +112,37 @@ public:
 
 // Writes the end of the line by which an operation rejects a vertex as out
 // of range, from "is" on: there is no blank before it.
-inline void writeOutOfBoundsEnd(LineWriter& line, int vertexCount) {
-    line << "is out of bounds 0, " << vertexCount - 1 << ". Abort.";
-    line.endLine();
+inline void writeOutOfBoundsEnd(OutputLine& out, int vertexCount) {
+    out << "is out of bounds 0, " << vertexCount - 1 << ". Abort.";
+    out.end();
 }
 
 // Writes the line by which an operation rejects vid as out of range.
 inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
-    LineWriter line;
-    line << prefix << vid;
-    writeOutOfBoundsEnd(line, vertexCount);
+    OutputLine out;
+    out << prefix << vid;
+    writeOutOfBoundsEnd(out, vertexCount);
 }
 
 // Writes why addEdge or addAdj refuses va, vb: out of range before a loop. A
 // pair out of range gets the line of vb alone, with va and ", " before it.
 inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
-    LineWriter line;
-    line << prefix << va << ", " << vb;
+    OutputLine out;
+    out << prefix << va << ", " << vb;
     if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
-        writeOutOfBoundsEnd(line, vertexCount);
+        writeOutOfBoundsEnd(out, vertexCount);
     } else {
-        line << "is a self-referencing loop. Abort.";
-        line.endLine();
+        out << "is a self-referencing loop. Abort.";
+        out.end();
     }
 }
 
 // Writes that va's list holds vb already.
 inline void writeDuplicate(int va, int vb) {
-    LineWriter line;
-    line << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-         << ". Ignorning add for " << vb;
-    line.endLine();
+    OutputLine out;
+    out << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
+        << ". Ignorning add for " << vb;
+    out.end();
 }
 
 // An edge count one edge larger. It stays at the largest int rather than
@@ -1642,15 +1643,15 @@ public:
     }
 
     void printAdj() const {
-        LineWriter line;
-        line << "\nAdjacencies: All Vertices and their respective adj lists:";
-        line.endLine();
+        OutputLine out;
+        out << "\nAdjacencies: All Vertices and their respective adj lists:";
+        out.end();
         for (int v = 0; v < vertexCount(); v++) {
-            line << v << ": ";
+            out << v << ": ";
             for (const Node* cell = adj.first(v); cell != nullptr; cell = cell->next) {
-                line << cell->id << ", ";
+                out << cell->id << ", ";
             }
-            line.endLine();
+            out.end();
         }
     }
 };

@@ -148,9 +148,9 @@ TEST(Output, RetryMessageIsFlushedBeforeTheNextRead) {
 // writes, and is still whole and flushed once, at its end.
 TEST(Output, ALineLongerThanItsBufferIsFlushedOnceAtItsEnd) {
     const int leaves = 4000;  // the hub's line takes some 24,000 bytes
-    Graph g(leaves + 1);
+    Graph star(leaves + 1);
     for (int leaf = 1; leaf <= leaves; leaf++) {
-        g.addEdge(0, leaf);
+        star.addEdge(0, leaf);
     }
     std::string expected = "\nAdjacencies: All Vertices and their respective adj lists:\n|0: ";
     for (int leaf = 1; leaf <= leaves; leaf++) {
@@ -162,7 +162,7 @@ TEST(Output, ALineLongerThanItsBufferIsFlushedOnceAtItsEnd) {
     }
     FlushMarkingBuffer buffer;
     std::streambuf* const saved = std::cout.rdbuf(&buffer);
-    g.printAdj();
+    star.printAdj();
     std::cout.rdbuf(saved);
     EXPECT_EQ(buffer.marked, expected);
 }
@@ -177,8 +177,8 @@ protected:
 // Ints are written in plain decimal and unpadded whatever the stream is set
 // to: its base, its sign, its width and a locale that groups digits.
 TEST(Output, IntsAreInPlainDecimalWhateverTheStreamIsSetTo) {
-    Graph g(13);
-    g.addEdge(12, 10);
+    Graph graph(13);
+    graph.addEdge(12, 10);
     FlushMarkingBuffer buffer;
     std::streambuf* const savedBuffer = std::cout.rdbuf(&buffer);
     const std::locale savedLocale =
@@ -187,9 +187,9 @@ TEST(Output, IntsAreInPlainDecimalWhateverTheStreamIsSetTo) {
                                                           std::ios::showpos | std::ios::uppercase);
     const char savedFill = std::cout.fill('*');
     std::cout.width(9);
-    g.addEdge(10, 12);
-    g.addEdge(-15, 30);
-    g.printAdj();
+    graph.addEdge(10, 12);
+    graph.addEdge(-15, 30);
+    graph.printAdj();
     std::cout.fill(savedFill);
     std::cout.flags(savedFlags);
     std::cout.imbue(savedLocale);
