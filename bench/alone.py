@@ -43,6 +43,8 @@ PAIRS = [
     ("BM_SearchKelvoq<Graph>", "BM_SearchIgraph", "time"),
     ("BM_SearchKelvoq<BulkGraph>", "BM_SearchIgraph", "time"),
     ("BM_Release<Graph>", "BM_Release<VecGraph>", "time"),
+    ("BM_Print<BulkGraph>", "BM_Print<VecGraph>", "time"),
+    ("BM_PrintToFile<BulkGraph>", "BM_PrintToFile<VecGraph>", "time"),
     ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "held_MiB"),
     ("BM_Memory<Graph>", "BM_Memory<VecGraph>", "peak_MiB"),
     ("BM_Memory<Graph>", "BM_Memory<SetGraph>", "peak_MiB"),

@@ -8,6 +8,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/depth_first_search.hpp>
+#include <boost/graph/graph_utility.hpp>
 #include <igraph/igraph.h>
 #include <lemon/dfs.h>
 #include <lemon/list_graph.h>
@@ -21,6 +22,7 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -33,6 +35,9 @@ extern "C" {
 #include "edge_lists.h"
 #include "heap_count.h"
 #include "quiet_console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -270,6 +275,84 @@ template <typename AnyGraph> void BM_Release(benchmark::State& state) {
         delete g;
     }
     setWork(state, list);
+}
+
+// Points standard output, the file descriptor under std::cout and stdout,
+// at a file while a case runs, so that a listing takes the path it takes in
+// a user's process, and the benchmark's own report is left alone.
+class OutputTo {
+public:
+    explicit OutputTo(int fd) : saved(dup(STDOUT_FILENO)) {
+        std::cout.flush();
+        if (saved < 0 || dup2(fd, STDOUT_FILENO) < 0) {
+            std::perror("cannot put standard output on the listing's file");
+            std::abort();
+        }
+    }
+
+    OutputTo(const OutputTo&) = delete;
+    OutputTo& operator=(const OutputTo&) = delete;
+
+    ~OutputTo() {
+        std::cout.flush();
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+
+private:
+    int saved;
+};
+
+template <typename AnyGraph> void print(const AnyGraph& g) {
+    if constexpr (std::is_base_of_v<Graph, AnyGraph>) {
+        g.printAdj();
+    } else {
+        boost::print_graph(g);
+        std::cout.flush();
+    }
+}
+
+// Listing a graph to standard output, to /dev/null or to a new file in the
+// temporary directory, emptied before each listing: the program's printAdj,
+// which flushes each line, and Boost's print_graph, which leaves the
+// flushes to the stream, of graphs built as the build cases build them.
+template <typename AnyGraph, bool toFile> void listing(benchmark::State& state) {
+    const EdgeList& list = listFor(state);
+    const AnyGraph* g = build<AnyGraph>(list);
+    std::FILE* const file = toFile ? std::tmpfile() : std::fopen("/dev/null", "w");
+    if (file == nullptr) {
+        state.SkipWithError("no file to list to");
+        delete g;
+        return;
+    }
+    {
+        const OutputTo output(fileno(file));
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (toFile &&
+                (lseek(STDOUT_FILENO, 0, SEEK_SET) != 0 || ftruncate(STDOUT_FILENO, 0) != 0)) {
+                state.SkipWithError("cannot empty the file");
+                break;
+            }
+            state.ResumeTiming();
+            print(*g);
+        }
+        if (!std::cout) {
+            state.SkipWithError("the listing was not written");
+        }
+    }
+    std::cout.clear();
+    std::fclose(file);
+    delete g;
+    setWork(state, list);
+}
+
+template <typename AnyGraph> void BM_Print(benchmark::State& state) {
+    listing<AnyGraph, false>(state);
+}
+
+template <typename AnyGraph> void BM_PrintToFile(benchmark::State& state) {
+    listing<AnyGraph, true>(state);
 }
 
 // The memory the machine reads or writes in a second on threads threads, the
@@ -521,6 +604,13 @@ void kroneckerGraphs(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The Kronecker graph of 2^20 vertices alone.
+void largestKronecker(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})
+        ->Unit(benchmark::kMillisecond)
+        ->Args({1 << 20, kroneckerShape});
+}
+
 // The same Kronecker graphs as drawn, loops and repeats included.
 void drawnKroneckerGraphs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
@@ -659,6 +749,11 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(kroneckerGraphs);
 PEER_CASES(kroneckerGraphs);
+BENCHMARK_TEMPLATE(BM_Print, BulkGraph)->Apply(largestKronecker);
+BENCHMARK_TEMPLATE(BM_Print, VecGraph)->Apply(largestKronecker);
+BENCHMARK_TEMPLATE(BM_PrintToFile, BulkGraph)->Apply(largestKronecker);
+BENCHMARK_TEMPLATE(BM_PrintToFile, VecGraph)->Apply(largestKronecker);
+
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(drawnKroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_Build, BulkGraph)->Apply(drawnKroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_Build, Graph)->Apply(grid);

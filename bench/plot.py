@@ -28,6 +28,7 @@ FIGURES = [
     ("bulk build", "BM_Build<BulkGraph>"),
     ("search", "BM_SearchKelvoq<Graph>"),
     ("heap held", "BM_Memory<Graph>"),
+    ("listing to /dev/null", "BM_Print<BulkGraph>"),
 ]
 
 # Each peer: its name, and for each figure that it has, its case and counter,
@@ -36,7 +37,8 @@ FIGURES = [
 PEERS = [
     ("Boost vecS", {"build, edge by edge": ("BM_Build<VecGraph>", "time"),
                     "search": ("BM_SearchBoost<VecGraph>", "time"),
-                    "heap held": ("BM_Memory<VecGraph>", "held_MiB")}),
+                    "heap held": ("BM_Memory<VecGraph>", "held_MiB"),
+                    "listing to /dev/null": ("BM_Print<VecGraph>", "time")}),
     ("Boost setS", {"build, edge by edge": ("BM_Build<SetGraph>", "time"),
                     "heap held": ("BM_Memory<SetGraph>", "held_MiB")}),
     ("Boost CSR", {"bulk build": ("BM_Build<CsrGraph>", "time"),
