@@ -124,8 +124,9 @@ inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
     writeOutOfBoundsEnd(out, vertexCount);
 }
 
-// Writes why addEdge or addAdj refuses va, vb: out of range before a loop. A
-// pair out of range gets the line of vb alone, with va and ", " before it.
+// Writes why addEdge or addAdj refuses va, vb: out of range before a loop.
+// Either line gives the prefix, va, ", " and vb, then its reason with no
+// blank before it; a loop's va is its vb.
 inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
     OutputLine out;
     out << prefix << va << ", " << vb;
