@@ -208,6 +208,11 @@ struct alignas(cacheLineBytes) Line {
     unsigned char bytes[cacheLineBytes];
 };
 
+// Whether a cell is the first of its cache line.
+inline bool beginsLine(const Node* cell) {
+    return reinterpret_cast<std::uintptr_t>(cell) % cacheLineBytes == 0;
+}
+
 // An arena of cache lines: hands out pieces of whole lines, side by side
 // while a block has room, and releases them all at once; nothing placed in
 // it moves or goes before.
@@ -1657,6 +1662,35 @@ public:
     }
 };
 
+// Asks the cache for the line at address, which may be null, and goes on:
+// the compiler's extension does, the plain form asks nothing. It must be
+// inlined, as GCC drops a request in a function that is called.
+KELVOQ_ALWAYS_INLINE inline void requestLine(const void* address) {
+#if defined(KELVOQ_EXTENSIONS)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
+// A search that enters a line at cell asks for what follows the line, which
+// the line's last cell names where the list fills the line, as a piece's end
+// is where a walk would wait: the request is on its way while the walk checks
+// the line's cells and descends from them. Only cells of the list are read.
+KELVOQ_ALWAYS_INLINE inline void askForLineAfter(const Node* cell) {
+    if (!beginsLine(cell)) {
+        return;
+    }
+    const Node* last = cell;
+    for (int next = 1; next < cellsPerRun; next++) {
+        if (last->next != last + 1) {
+            return;
+        }
+        last = last->next;
+    }
+    requestLine(last->next);
+}
+
 // A vertex being searched, and the cell of its list to look at next.
 struct Frame {
     int vid;
@@ -1681,6 +1715,9 @@ public:
     void push(const Frame& frame) { frames[depth++] = frame; }
 
     void pop() { depth--; }
+
+    // The frame that the top returns to, null where there is none.
+    const Frame* belowTop() const { return depth >= 2 ? &frames[depth - 2] : nullptr; }
 };
 
 // Which vertices a depth-first search from one root reaches, and from which
@@ -1718,11 +1755,21 @@ private:
             // Most cells lead back to vertices already entered; passing over
             // them in a tight loop keeps the frame out of the way.
             const Node* cell = top.next;
-            while (cell != nullptr && isValidVertex(cell->id, N) && wasVisited[cell->id]) {
+            while (cell != nullptr) {
+                askForLineAfter(cell);
+                if (!isValidVertex(cell->id, N) || !wasVisited[cell->id]) {
+                    break;
+                }
                 cell = cell->next;
             }
             if (cell == nullptr) {
                 stack.pop();
+                // The walk goes back to the top's list, then, once that ends,
+                // to the list below it, which a descent has had time to push
+                // out of the cache: asked for now, it is back by then.
+                if (const Frame* below = stack.belowTop()) {
+                    requestLine(below->next);
+                }
                 continue;
             }
             top.next = cell->next;

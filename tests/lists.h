@@ -29,10 +29,6 @@ inline std::vector<int> idsFrom(const Node* cell) {
 // The ids of vid's list, in list order.
 inline std::vector<int> listOf(const Graph& g, int vid) { return idsFrom(g.getAdjVertices(vid)); }
 
-inline bool startsCacheLine(const Node* cell) {
-    return reinterpret_cast<std::uintptr_t>(cell) % cacheLineBytes == 0;
-}
-
 // The sizes of the stretches that a list's cells lie in, each cell of a
 // stretch right after the one before in memory.
 inline std::vector<int> stretchesOf(const std::vector<const Node*>& cells) {
@@ -107,7 +103,7 @@ inline void expectPieces(const std::vector<const Node*>& cells, const std::vecto
     std::size_t at = 0;
     for (std::size_t piece = 0; piece < pieces.size(); piece++) {
         ASSERT_LT(at, cells.size()) << "the list ends before piece " << piece;
-        ASSERT_TRUE(startsCacheLine(cells[at])) << "piece " << piece << " does not start a line";
+        ASSERT_TRUE(beginsLine(cells[at])) << "piece " << piece << " does not start a line";
         for (int i = 1; i < pieces[piece].cells; i++) {
             ASSERT_LT(at + i, cells.size()) << "the list ends in piece " << piece;
             ASSERT_EQ(cells[at + i], cells[at + i - 1] + 1)

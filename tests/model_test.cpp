@@ -24,7 +24,7 @@ namespace {
 void expectCellsInRuns(const std::vector<const Node*>& cells) {
     for (std::size_t i = 0; i < cells.size(); i++) {
         if (i % cellsPerRun == 0) {
-            ASSERT_TRUE(startsCacheLine(cells[i])) << "cell " << i << " does not start a line";
+            ASSERT_TRUE(beginsLine(cells[i])) << "cell " << i << " does not start a line";
         } else {
             ASSERT_EQ(cells[i], cells[i - 1] + 1)
                 << "cell " << i << " is not beside the one before";
