@@ -1682,7 +1682,7 @@ KELVOQ_ALWAYS_INLINE inline void askForLineAfter(const Node* cell) {
         return;
     }
     const Node* last = cell;
-    for (int next = 1; next < cellsPerRun; next++) {
+    for (int cellsSeen = 1; cellsSeen < cellsPerRun; cellsSeen++) {
         if (last->next != last + 1) {
             return;
         }
