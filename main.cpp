@@ -478,6 +478,16 @@ private:
         delete[] older;
     }
 
+    // Moves the ids into the smallest table that holds idCount ids. If that
+    // runs out of memory, the set is left as it was.
+    void grow(int idCount) {
+        int bits = groupBits;
+        while (!holdsIds(bits, idCount)) {
+            bits++;
+        }
+        rehash(bits);
+    }
+
     // The slot that holds wanted, or the one it takes where the set does not
     // hold it, for id: wanted is id, or emptySlot for an id that the set
     // cannot hold. An id goes into the slot of its last bits in its home
@@ -489,7 +499,8 @@ private:
     // a slot before an id placed by the search was full when it was placed.
     KELVOQ_ALWAYS_INLINE int* search(int id, int wanted) {
         const std::size_t group = NeighbourHash::homeGroup(id, groupBits);
-        int* hint = groups[group].slots + id % slotsPerGroup;
+        // An id is never negative, so its last bits need no sign's fix-up.
+        int* hint = groups[group].slots + static_cast<unsigned>(id) % slotsPerGroup;
         if (*hint == wanted || *hint == emptySlot) {
             return hint;
         }
@@ -516,9 +527,18 @@ public:
 
     ~NeighbourIndex() { delete[] groups; }
 
-    bool empty() const { return heldIds == 0; }
+    // Whether it has a table, which its first reserve gives it.
+    bool hasTable() const { return groups != nullptr; }
 
     int size() const { return heldIds; }
+
+    // Forgets every id and gives its table back: the set is as new.
+    void release() {
+        delete[] groups;
+        groups = nullptr;
+        groupBits = 1;
+        heldIds = 0;
+    }
 
     // What its table took from the free store.
     std::size_t tableBytes() const { return groups == nullptr ? 0 : groupCount() * sizeof(Group); }
@@ -534,16 +554,13 @@ public:
 
     // Makes room for idCount ids in all, and tells whether it took a new
     // table, which moves the slots that slotOf gave. If that runs out of
-    // memory, the set is left as it was.
-    bool reserve(int idCount) {
+    // memory, the set is left as it was. Nearly every insertion into an
+    // index asks it, so the test for room is inline and only growth is a call.
+    KELVOQ_ALWAYS_INLINE bool reserve(int idCount) {
         if (groups != nullptr && holdsIds(groupBits, idCount)) {
             return false;
         }
-        int bits = groupBits;
-        while (!holdsIds(bits, idCount)) {
-            bits++;
-        }
-        rehash(bits);
+        grow(idCount);
         return true;
     }
 
@@ -555,6 +572,21 @@ public:
     }
 
     void insert(int id) { insertAt(slotOf(id), id); }
+};
+
+// Which of an edge's two ends keeps it in its index while every list holds
+// u exactly when u's holds v: the smaller where their ids differ in the last
+// bit, else the larger, so that each vertex keeps about half of its edges in
+// whatever order the ids come.
+inline bool keepsEdge(int v, int other) { return ((v ^ other) & 1) != 0 ? v < other : v > other; }
+
+// Which ids the index of v's long list holds: every id of the list, or only
+// those of the edges that v keeps.
+struct KeptIds {
+    int v;
+    bool everyId;
+
+    bool contains(int id) const { return everyId || keepsEdge(v, id); }
 };
 
 // Where a list ends: its last cell, null while the list is empty, and its
@@ -574,9 +606,9 @@ private:
     ListTail tail;
     int room;            // for cells after the last, in its piece
     int nextChunkCells;  // how large a chunk it takes next
-    // Empty until the list is first looked into while long, so that a list
-    // filled in bulk and then only searched never makes one; from then on it
-    // holds every id of the list.
+    // Without a table until the list is first looked into while long, so
+    // that a list filled in bulk and then only searched never makes one;
+    // from then on it holds the ids of the list that its KeptIds name.
     NeighbourIndex index;
 
     // Half as large again as the chunk before, in whole runs, up to the cap;
@@ -590,13 +622,19 @@ private:
         return grown < chunkCapCells ? grown : chunkCapCells;
     }
 
-    // Makes the index of a list that has none, from its cells, from head on,
-    // with room for one id more, that of the cell that may follow; if that
-    // runs out of memory, the list is as it was.
-    void makeIndex(const Node* head) {
-        index.reserve(tail.length + 1);
+    // Makes the index of a list that has none, from its cells, from head on:
+    // the ids that kept names, with room for one id more, that of the cell
+    // that may follow. If that runs out of memory, the list is as it was.
+    void makeIndex(const Node* head, const KeptIds& kept) {
+        int keptCount = 0;
         for (const Node* cell = head; cell != nullptr; cell = cell->next) {
-            index.insert(cell->id);
+            keptCount += static_cast<int>(kept.contains(cell->id));
+        }
+        index.reserve(keptCount + 1);
+        for (const Node* cell = head; cell != nullptr; cell = cell->next) {
+            if (kept.contains(cell->id)) {
+                index.insert(cell->id);
+            }
         }
     }
 
@@ -613,29 +651,36 @@ public:
 
     const NeighbourIndex& ids() const { return index; }
 
-    // Looks id up in the list whose first cell is head: the slot of the index
-    // that holds id, or that id would take. The first lookup makes the index.
-    KELVOQ_ALWAYS_INLINE int* lookUp(int id, const Node* head) {
-        if (index.empty()) {
-            makeIndex(head);
+    bool hasIndex() const { return index.hasTable(); }
+
+    // Lets the index go, to be made again by the next lookup.
+    void dropIndex() { index.release(); }
+
+    // Looks id, one of the ids that kept names, up in the list whose first
+    // cell is head: the slot of the index that holds id, or that id would
+    // take. The first lookup makes the index.
+    KELVOQ_ALWAYS_INLINE int* lookUp(int id, const Node* head, const KeptIds& kept) {
+        if (!index.hasTable()) {
+            makeIndex(head, kept);
         }
         return index.slotOf(id);
     }
 
-    // Room for the next cell, the rest of the last piece or a new chunk, and
-    // room in the index for its id; where that takes a larger table, slot,
-    // where id goes, moves with it. A walk and a lookup see no change.
+    // Room for the next cell, the rest of the last piece or a new chunk, and,
+    // where slot names where id goes in the index, room there too; where that
+    // takes a larger table, slot moves with it. A walk and a lookup see no
+    // change.
     KELVOQ_ALWAYS_INLINE void* roomForCell(LineStore& cells, int id, int*& slot) {
-        if (!index.empty() && index.reserve(tail.length + 1)) {
+        if (slot != nullptr && index.reserve(index.size() + 1)) {
             slot = index.slotOf(id);
         }
         return room > 0 ? static_cast<void*>(tail.last + 1) : cells.take(linesFor(nextChunkCells));
     }
 
     // Places a cell for id, which the list must not hold, in the room that
-    // roomForCell gave, links it after the last, and puts id into its slot;
-    // it cannot fail. A list that has not been looked into while long has
-    // no index, and takes its ids without one.
+    // roomForCell gave, links it after the last, and puts id into its slot
+    // where it has one; it cannot fail. A list that has not been looked into
+    // while long has no index, and takes its ids without one.
     KELVOQ_ALWAYS_INLINE Node* append(void* place, int id, int* slot) {
         Node* cell = new (place) Node(id);
         if (room == 0) {
@@ -645,7 +690,7 @@ public:
         room--;
         tail.last->next = cell;
         tail = ListTail{cell, tail.length + 1};
-        if (!index.empty()) {
+        if (slot != nullptr) {
             index.insertAt(slot, id);
         }
         return cell;
@@ -1135,6 +1180,11 @@ private:
     static constexpr Growth edgeByEdge{indexThreshold - 1, firstChunkCells};
 
     int listCount;
+    // Whether every list holds u exactly when u's list holds v, as addPair
+    // and fill leave them; addIfAbsent ends it. While it holds, an edge is
+    // looked for in one list, and each index holds only the edges that its
+    // vertex keeps, about half of its list.
+    bool mirrored;
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
@@ -1146,15 +1196,11 @@ private:
 
     LongList* longList(int v) const { return longs.contains(v) ? longLists[v] : nullptr; }
 
-    // Looks for id in v's list: a short list is walked, a long one asks its
-    // index, which it makes if it has none; then, where the list does not
-    // hold id, takes room for its cell from from.
-    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id, Stores& from) {
+    // Begins an insertion of id into v's list: a short list is walked, for
+    // id and for its last cell, and a long one only found.
+    KELVOQ_ALWAYS_INLINE Insertion walkIfShort(int v, int id) {
         Insertion insertion{v, id, longList(v)};
-        if (insertion.list != nullptr) {
-            insertion.slot = insertion.list->lookUp(id, firstRun(v));
-            insertion.holdsId = *insertion.slot == id;
-        } else if (firstRun(v)->id != noVertex) {
+        if (insertion.list == nullptr && firstRun(v)->id != noVertex) {
             for (Node* cell = firstRun(v); cell != nullptr; cell = cell->next) {
                 if (cell->id == id) {
                     insertion.holdsId = true;
@@ -1163,10 +1209,34 @@ private:
                 insertion.tail = ListTail{cell, insertion.tail.length + 1};
             }
         }
+        return insertion;
+    }
+
+    // Looks for id in v's list, whose index, if it has one, holds every id:
+    // a short list is walked, a long one asks its index, which it makes if
+    // it has none; then, where the list does not hold id, takes room for its
+    // cell from from.
+    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id, Stores& from) {
+        Insertion insertion = walkIfShort(v, id);
+        if (insertion.list != nullptr) {
+            insertion.slot = insertion.list->lookUp(id, firstRun(v), KeptIds{v, true});
+            insertion.holdsId = *insertion.slot == id;
+        }
         if (!insertion.holdsId) {
             makeRoom(insertion, edgeByEdge, from);
         }
         return insertion;
+    }
+
+    // Lets every index go, as the lists stop mirroring each other: from then
+    // on an index is made with every id of its list.
+    void stopMirroring() {
+        for (int v = 0; v < listCount; v++) {
+            if (LongList* list = longList(v)) {
+                list->dropIndex();
+            }
+        }
+        mirrored = false;
     }
 
     // Takes room for the cell of an insertion whose list does not hold its
@@ -1246,7 +1316,8 @@ private:
 
     // A row too short for its list to grow long: each neighbour is looked
     // for in the cells just written, which the cache still holds, as addAdj
-    // would look. Tells how many neighbours repeat.
+    // would look; the list stays short, so no index is asked. Tells how many
+    // neighbours repeat.
     std::uint32_t fillShortRow(int v, NeighbourTable& table, Stores& from) {
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1336,7 +1407,7 @@ public:
     // measured, but not read.
     struct ToBeFilled {};
     AdjacencyLists(int vertexCount, ToBeFilled)
-        : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
+        : listCount(vertexCount), mirrored(true), firstRuns(static_cast<std::size_t>(vertexCount)),
           longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {}
 
     AdjacencyLists(const AdjacencyLists&) = delete;
@@ -1395,6 +1466,9 @@ public:
     // taken before either changes, so that where memory runs out neither has
     // changed.
     KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
+        if (mirrored) {
+            return addMirroredPair(va, vb);
+        }
         const Insertion both[] = {findOrMakeRoom(va, vb, stores), findOrMakeRoom(vb, va, stores)};
         for (const Insertion& insertion : both) {
             if (!insertion.holdsId) {
@@ -1404,9 +1478,47 @@ public:
         return PairFound{both[0].holdsId, both[1].holdsId};
     }
 
+    // addPair while the lists mirror each other, so that both hold the edge
+    // or neither does. A short list's walk, which finds its last cell anyway,
+    // tells; where both lists are long, the index of the end that keeps the
+    // edge tells, and only that index takes the id. A long list that keeps
+    // the edge has an index only once such a lookup has made it.
+    KELVOQ_ALWAYS_INLINE PairFound addMirroredPair(int va, int vb) {
+        Insertion forVa = walkIfShort(va, vb);
+        Insertion forVb = walkIfShort(vb, va);
+        bool held = forVa.holdsId || forVb.holdsId;
+        if (!held && (forVa.list != nullptr || forVb.list != nullptr)) {
+            held = keepsEdge(va, vb) ? lookUpKept(forVa, forVb.list != nullptr)
+                                     : lookUpKept(forVb, forVa.list != nullptr);
+        }
+        if (!held) {
+            makeRoom(forVa, edgeByEdge, stores);
+            makeRoom(forVb, edgeByEdge, stores);
+            link(forVa);
+            link(forVb);
+        }
+        return PairFound{held, held};
+    }
+
+    // Where the end of a mirrored edge that keeps it has a long list, asks
+    // its index, made if both lists are long and it has none, and tells
+    // whether the list holds the id; the index's slot then stays in keeper.
+    KELVOQ_ALWAYS_INLINE bool lookUpKept(Insertion& keeper, bool otherIsLong) {
+        if (keeper.list == nullptr || !(otherIsLong || keeper.list->hasIndex())) {
+            return false;
+        }
+        keeper.slot = keeper.list->lookUp(keeper.id, firstRun(keeper.v), KeptIds{keeper.v, false});
+        return *keeper.slot == keeper.id;
+    }
+
     // Appends id to v's list unless the list holds it already; tells
-    // whether it appended.
-    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) { return addIfAbsent(v, id, stores); }
+    // whether it appended. The lists then no longer mirror each other.
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
+        if (mirrored) {
+            stopMirroring();
+        }
+        return addIfAbsent(v, id, stores);
+    }
 
     // Makes every list, none written yet, empty, as the one-argument
     // constructor does, in partCount equal ranges of vertices, each on a

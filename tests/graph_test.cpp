@@ -267,16 +267,26 @@ std::vector<int> idsHomedIn(std::size_t group, int groupBits, std::size_t count,
     return ids;
 }
 
+// An index has no table until its first reserve, and none again once it is
+// released, which forgets its ids.
 TEST(NeighbourIndex, AnEmptyIndexHasNoTableUntilItsFirstReserve) {
     NeighbourIndex index;
-    EXPECT_TRUE(index.empty());
+    EXPECT_FALSE(index.hasTable());
     EXPECT_EQ(index.capacity(), 0U);
     EXPECT_TRUE(index.reserve(1));
+    EXPECT_TRUE(index.hasTable());
     EXPECT_GT(index.capacity(), 0U);
-    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.size(), 0);
     for (int id : {0, 1, INT_MAX}) {
         EXPECT_FALSE(holdsId(index, id)) << id;
     }
+    index.insert(1);
+    index.release();
+    EXPECT_FALSE(index.hasTable());
+    EXPECT_EQ(index.capacity(), 0U);
+    EXPECT_EQ(index.size(), 0);
+    EXPECT_TRUE(index.reserve(1));
+    EXPECT_FALSE(holdsId(index, 1));
 }
 
 // A table of two groups; twenty ids begin their search in the last, so that
@@ -306,7 +316,7 @@ TEST(NeighbourIndex, SearchesWrapPastTheLastGroupAndSurviveGrowth) {
     ASSERT_GT(index.capacity(), 2 * static_cast<std::size_t>(slotsPerGroup))
         << "the table was meant to grow";
     expectIndexHolds(index, ids, absent);
-    EXPECT_FALSE(index.empty());
+    EXPECT_EQ(index.size(), static_cast<int>(ids.size()));
 }
 
 // A full group sends the search on to the next: seventeen ids that begin in

@@ -222,8 +222,9 @@ TEST(OutOfMemory, FillingGraphTakesWholeEdges) {
 // in one of the ways an insertion can: a list that turns long, a long list
 // whose chunk is full, or a short list that needs a new run, each from a new
 // block; a long list whose index must grow, or a hub built in bulk that has
-// no index yet. make builds the graph the same way each time, and adds its
-// edges to the model too.
+// no index yet, which the lookup makes while the lists mirror each other.
+// make builds the graph the same way each time, and adds its edges to the
+// model too.
 struct Scene {
     const char* name;
     Graph* (*make)(ModelGraph& model);
@@ -235,11 +236,17 @@ struct Scene {
     }
 };
 
-const int sceneVertexCount = 5 * linesPerBlock;
+const int sceneVertexCount = 8 * linesPerBlock;
 // The leaves that scenes join their lists to, each to few lists; the fillers
 // come after them.
 const int firstLeaf = 100;
 const int firstFiller = 2 * linesPerBlock;
+// The vertices that fillers are joined to, in turn, each to at most
+// cellsPerRun of them, so that a partner's list never leaves its first run:
+// enough for a filler of one line for each line of two blocks.
+const int firstPartner = 4 * linesPerBlock;
+const int partnerCount = 2 * linesPerBlock * (cellsPerRun + 1) / cellsPerRun;
+static_assert(firstPartner + partnerCount < sceneVertexCount - 1, "the partners fit");
 
 // Joins v to count leaves, from leaf on; tells the next leaf.
 int joinLeaves(Graph& g, ModelGraph& model, int v, int count, int leaf) {
@@ -264,22 +271,28 @@ const int fullIndex = [] {
 // turns the list long, a first chunk.
 const int fillerLines = cellsPerRun + 1 < indexThreshold ? 1 : firstChunkCells / cellsPerRun;
 
-void takeFillerLines(Graph& g, ModelGraph& model, int filler) {
-    for (int v = 1; v <= cellsPerRun + 1; v++) {
-        g.addAdj(filler, v);
-        model.addAdj(filler, v);
+// Joins a filler to cellsPerRun + 1 partners, from the partner-th on; tells
+// how many partners have been joined to a filler then.
+int takeFillerLines(Graph& g, ModelGraph& model, int filler, int partner) {
+    for (int cell = 0; cell <= cellsPerRun; cell++, partner++) {
+        const int v = firstPartner + partner % partnerCount;
+        g.addEdge(filler, v);
+        model.addEdge(filler, v);
     }
+    return partner;
 }
 
 // Takes lines with filler vertices until the newest block has fewer left
 // than a filler takes, too few for the pieces of the scenes, so that the
 // next one must come from a new block. A filler's piece that does not lie
-// right after the one before begins a new block.
+// right after the one before begins a new block. Fillers join by addEdge,
+// so that the lists still mirror each other.
 void fillTheBlock(Graph& g, ModelGraph& model) {
     int filler = firstFiller;
+    int partner = 0;
     const Node* previous = nullptr;
     for (;; filler++) {
-        takeFillerLines(g, model, filler);
+        partner = takeFillerLines(g, model, filler, partner);
         const Node* start = cellsOf(g, filler)[cellsPerRun];
         if (previous != nullptr &&
             start != previous + static_cast<std::ptrdiff_t>(fillerLines) * cellsPerRun) {
@@ -288,8 +301,10 @@ void fillTheBlock(Graph& g, ModelGraph& model) {
         previous = start;
     }
     for (int taken = fillerLines; taken + fillerLines <= linesPerBlock; taken += fillerLines) {
-        takeFillerLines(g, model, ++filler);
+        partner = takeFillerLines(g, model, ++filler, partner);
     }
+    EXPECT_LE(partner, partnerCount * cellsPerRun) << "too few partners";
+    EXPECT_LT(filler, firstPartner) << "too few fillers";
 }
 
 // A graph whose vertex 1 is a hub of count leaves built in bulk, without an
@@ -307,9 +322,13 @@ const Scene scenes[] = {
     {"turns_long_from_a_new_block_and_an_index_that_grows",
      [](ModelGraph& model) {
          auto* g = new Graph(sceneVertexCount);
-         const int leaf = joinLeaves(*g, model, 1, indexThreshold - 1, firstLeaf);
-         joinLeaves(*g, model, 2, fullIndex, leaf);
+         int leaf = joinLeaves(*g, model, 1, indexThreshold - 1, firstLeaf);
+         leaf = joinLeaves(*g, model, 2, fullIndex - 1, leaf);
          fillTheBlock(*g, model);
+         // addAdj ends the mirroring, and its lookup makes vertex 2 an index
+         // of all its ids, full.
+         g->addAdj(2, leaf);
+         model.addAdj(2, leaf);
          return g;
      },
      1, 2},
@@ -329,10 +348,18 @@ const Scene scenes[] = {
          return g;
      },
      1, 2},
-    {"an_index_that_grows_and_a_bulk_hub",
+    // The lists mirror each other, and the hub keeps its edges to even
+    // vertices: half its leaves, then vertex 4's edge, which both lists hold
+    // long, make its index, full.
+    {"full_chunk_from_a_new_block_and_a_bulk_hub_whose_index_grows",
      [](ModelGraph& model) {
-         Graph* g = bulkHub(model, indexThreshold + 5);
-         joinLeaves(*g, model, 2, fullIndex, firstLeaf + indexThreshold + 5);
+         static_assert(firstLeaf % 2 == 0, "the hub keeps every other leaf");
+         Graph* g = bulkHub(model, 2 * (fullIndex - 1));
+         int leaf = joinLeaves(*g, model, 4, indexThreshold, firstLeaf + 2 * (fullIndex - 1));
+         joinLeaves(*g, model, 2, fullFirstChunk, leaf);
+         g->addEdge(1, 4);
+         model.addEdge(1, 4);
+         fillTheBlock(*g, model);
          return g;
      },
      2, 1},
@@ -536,9 +563,9 @@ TEST(Memory, BulkBuildMakesNoIndex) {
 
 // What a graph made by make takes from the free store, and what it counts:
 // in all, every byte, and part by part what its lists hold, each list built
-// in bulk or edge by edge and with an index where hasIndex says.
-template <typename Make, typename HasIndex>
-void expectCountsAllItHolds(Make make, bool inBulk, HasIndex hasIndex) {
+// in bulk or edge by edge, with as many ids in its index as indexIds says.
+template <typename Make, typename IndexIds>
+void expectCountsAllItHolds(Make make, bool inBulk, IndexIds indexIdsOf) {
     RoomyCapture console;
     const std::size_t before = liveBytes;
     const Graph* g = make();
@@ -553,9 +580,7 @@ void expectCountsAllItHolds(Make make, bool inBulk, HasIndex hasIndex) {
         if (length >= indexThreshold) {
             records++;
         }
-        if (hasIndex(v, length)) {
-            indexIds += static_cast<std::size_t>(length);
-        }
+        indexIds += indexIdsOf(*g, v);
     }
     EXPECT_EQ(use.cellsCarved, cellLines * sizeof(Line));
     EXPECT_EQ(use.recordsCarved, records * sizeof(Line));
@@ -563,23 +588,64 @@ void expectCountsAllItHolds(Make make, bool inBulk, HasIndex hasIndex) {
     delete g;
 }
 
+// How many ids each list's index holds once the distinct edges have gone in
+// one by one while the lists mirror each other, then the first again: a list
+// has an index once it kept an edge that was looked for while both its
+// lists were long, and the index holds the ids of every edge it keeps.
+std::vector<std::size_t> idsIndexedWhileMirrored(const std::vector<Edge>& edges) {
+    std::vector<int> length(vertexCount);
+    std::vector<bool> indexed(vertexCount);
+    std::vector<std::size_t> keptIds(vertexCount);
+    for (std::size_t e = 0; e <= edges.size(); e++) {
+        const auto [va, vb] = edges[e < edges.size() ? e : 0];
+        if (length[va] >= indexThreshold && length[vb] >= indexThreshold) {
+            indexed[keepsEdge(va, vb) ? va : vb] = true;
+        }
+        if (e < edges.size()) {
+            length[va]++;
+            length[vb]++;
+            keptIds[keepsEdge(va, vb) ? va : vb]++;
+        }
+    }
+    for (int v = 0; v < vertexCount; v++) {
+        keptIds[v] = indexed[v] ? keptIds[v] : 0;
+    }
+    return keptIds;
+}
+
 // A graph counts what it holds part by part, and the parts add up to all
 // that it took from the free store: built edge by edge, with lists long and
-// short and indexes that grew, where a list has an index once it has been
-// looked into while long; and built in bulk, on one thread and on several,
-// with hubs whose chunks take blocks of their own and no index, until a
-// lookup makes the first hub's.
+// short and indexes that grew, where the lists mirror each other, and where
+// one addAdj first has ended that, so that a list has an index of all its
+// ids once it has been looked into while long; and built in bulk, on one
+// thread and on several, with hubs whose chunks take blocks of their own and
+// no index, until a lookup makes the first hub's.
 TEST(Memory, TheGraphCountsAllItHolds) {
     const std::vector<Edge> edges = edgesToFill();
-    expectCountsAllItHolds(
-        [&] {
-            auto* g = new Graph(vertexCount);
-            for (const auto& [va, vb] : edges) {
-                g->addEdge(va, vb);
-            }
-            return g;
-        },
-        false, [](int, int length) { return length > indexThreshold; });
+    const std::vector<std::size_t> mirroredIds = idsIndexedWhileMirrored(edges);
+    ASSERT_GT(std::count_if(mirroredIds.begin(), mirroredIds.end(),
+                            [](std::size_t ids) { return ids > 0; }),
+              0)
+        << "the edges were meant to give a list an index";
+    for (const bool mirrored : {true, false}) {
+        expectCountsAllItHolds(
+            [&] {
+                auto* g = new Graph(vertexCount);
+                if (!mirrored) {
+                    g->addAdj(edges[0].first, edges[0].second);
+                }
+                for (const auto& [va, vb] : edges) {
+                    g->addEdge(va, vb);
+                }
+                g->addEdge(edges[0].first, edges[0].second);
+                return g;
+            },
+            false,
+            [&](const Graph& g, int v) {
+                const auto length = static_cast<std::size_t>(g.degree(v));
+                return mirrored ? mirroredIds[v] : length > indexThreshold ? length : 0;
+            });
+    }
     std::vector<int> flat;
     for (const auto& [va, vb] : edges) {
         flat.insert(flat.end(), {va, vb});
@@ -595,7 +661,10 @@ TEST(Memory, TheGraphCountsAllItHolds) {
                     }
                     return g;
                 },
-                true, [lookedInto](int v, int) { return lookedInto && v == 0; });
+                true,
+                [lookedInto](const Graph& g, int v) {
+                    return lookedInto && v == 0 ? static_cast<std::size_t>(g.degree(v)) : 0;
+                });
         }
     }
 }
