@@ -1716,7 +1716,9 @@ public:
     // walked, a longer one, or one of exactly that length, asks its index, so
     // an insertion costs the same however many neighbours va has. A list
     // that has just turned long, edge by edge or in bulk, has no index yet:
-    // the first lookup into it walks it once, to make one.
+    // the first lookup into it walks it once, to make one. One cell alone
+    // leaves the lists no longer mirroring each other, so the first addAdj
+    // lets every index go, and each is made again with all its list's ids.
     void addAdj(int va, int vb) {
         if (!takesPair(va, vb, vertexCount())) {
             writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
