@@ -1159,7 +1159,7 @@ private:
         int id;
         LongList* list;                        // of a long list, null for a short one
         bool holdsId = false;                  // the list holds id already, and nothing goes in
-        int* slot = nullptr;                   // of a long list's index, where id goes
+        int* slot = nullptr;                   // where id goes in the index, or null
         ListTail tail = ListTail{nullptr, 0};  // of a short list
         void* place = nullptr;                 // the room taken for the cell
         // Where the cell turns a short list long: room for the list's record,
