@@ -880,10 +880,13 @@ void forEachPair(const int* edges, std::size_t begin, std::size_t end, int verte
 // gives each vertex. Once the rows are placed, a slice's count for a vertex
 // becomes where its first neighbour of that vertex goes, after those of the
 // slices before it, so that every row keeps the order of the pairs however
-// the slices are shared out among threads. A slice is a part of the work,
-// but there are no more slices than the pairs give neighbours per vertex,
-// so that the counts never take more memory, nor more time to go through,
-// than the table they are sorted into.
+// the slices are shared out among threads. There are no more slices than
+// the pairs give neighbours per vertex, so that the counts never take more
+// memory, nor more time to go through, than the table they are sorted into.
+// Where that leaves fewer slices than parts, each slice is counted and
+// scattered in as many equal ranges of vertices as its share of the parts,
+// a part each, which reads all of the slice's pairs and writes only its own
+// vertices' counts and neighbours.
 class PairSlices {
 private:
     const int* edges;
@@ -891,6 +894,7 @@ private:
     int vertexCount;
     int partCount;
     int sliceCount;
+    int rangesPerSlice;
     // Slice s's counts are counts[s * vertexCount] up to the next slice's.
     OwnedArray<std::uint32_t> counts;
 
@@ -913,18 +917,49 @@ private:
 
     int rangeBegin(int part) const { return equalRangeBegin(vertexCount, part, partCount); }
 
-    void count(int slice) {
-        std::uint32_t* mine = countsOf(slice);
-        for (int v = 0; v < vertexCount; v++) {
-            mine[v] = 0;
+    // Runs work(slice, begin, end) for each slice and each of its ranges of
+    // vertices from begin up to end, a part each.
+    template <typename Work> void runSliceRanges(const Work& work) {
+        runParts(sliceCount * rangesPerSlice, [this, &work](int part) {
+            const int range = part % rangesPerSlice;
+            work(part / rangesPerSlice, equalRangeBegin(vertexCount, range, rangesPerSlice),
+                 equalRangeBegin(vertexCount, range + 1, rangesPerSlice));
+        });
+    }
+
+    // Goes through the pairs of slice that addEdge takes, in order, and tells
+    // visit(v, w) for each of their ends v from begin up to end, w the
+    // other end. A slice that is not cut into ranges needs no test of v.
+    template <typename Visit> void forEachEnd(int slice, int begin, int end, Visit visit) const {
+        if (rangesPerSlice == 1) {
+            forEachPair(
+                edges, sliceBegin(slice), sliceBegin(slice + 1), vertexCount,
+                [&visit](int va, int vb) {
+                    visit(va, vb);
+                    visit(vb, va);
+                },
+                [](int, int) {});
+            return;
         }
         forEachPair(
             edges, sliceBegin(slice), sliceBegin(slice + 1), vertexCount,
-            [mine](int va, int vb) {
-                mine[va]++;
-                mine[vb]++;
+            [&visit, begin, end](int va, int vb) {
+                if (va >= begin && va < end) {
+                    visit(va, vb);
+                }
+                if (vb >= begin && vb < end) {
+                    visit(vb, va);
+                }
             },
             [](int, int) {});
+    }
+
+    void count(int slice, int begin, int end) {
+        std::uint32_t* mine = countsOf(slice);
+        for (int v = begin; v < end; v++) {
+            mine[v] = 0;
+        }
+        forEachEnd(slice, begin, end, [mine](int v, int) { mine[v]++; });
     }
 
 public:
@@ -932,9 +967,9 @@ public:
     // own where there are threads.
     PairSlices(const int* pairs, std::size_t pairTotal, int vertices, int parts)
         : edges(pairs), pairCount(pairTotal), vertexCount(vertices), partCount(parts),
-          sliceCount(slicesFor(pairTotal, vertices, parts)),
+          sliceCount(slicesFor(pairTotal, vertices, parts)), rangesPerSlice(parts / sliceCount),
           counts(static_cast<std::size_t>(sliceCount) * static_cast<std::size_t>(vertices)) {
-        runParts(sliceCount, [this](int slice) { count(slice); });
+        runSliceRanges([this](int slice, int begin, int end) { count(slice, begin, end); });
     }
 
     int vertices() const { return vertexCount; }
@@ -984,15 +1019,10 @@ public:
     // Writes each slice's neighbours into their rows, once placeRows has
     // placed them.
     void scatter(OwnedArray<int>& neighbours) {
-        runParts(sliceCount, [this, &neighbours](int slice) {
+        runSliceRanges([this, &neighbours](int slice, int begin, int end) {
             std::uint32_t* next = countsOf(slice);
-            forEachPair(
-                edges, sliceBegin(slice), sliceBegin(slice + 1), vertexCount,
-                [next, &neighbours](int va, int vb) {
-                    neighbours[next[va]++] = vb;
-                    neighbours[next[vb]++] = va;
-                },
-                [](int, int) {});
+            forEachEnd(slice, begin, end,
+                       [next, &neighbours](int v, int w) { neighbours[next[v]++] = w; });
         });
     }
 };
