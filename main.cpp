@@ -883,10 +883,11 @@ void forEachPair(const int* edges, std::size_t begin, std::size_t end, int verte
 // the slices are shared out among threads. There are no more slices than
 // the pairs give neighbours per vertex, so that the counts never take more
 // memory, nor more time to go through, than the table they are sorted into.
-// Where that leaves fewer slices than parts, each slice is counted and
-// scattered in as many equal ranges of vertices as its share of the parts,
-// a part each, which reads all of the slice's pairs and writes only its own
-// vertices' counts and neighbours.
+// Where the pairs give fewer neighbours than there are vertices, the one
+// slice's counts take longer to write than its pairs to go through, so the
+// slice is counted and scattered in equal ranges of vertices, a part each,
+// which reads all of the pairs and writes only its own vertices' counts and
+// neighbours.
 class PairSlices {
 private:
     const int* edges;
@@ -898,13 +899,20 @@ private:
     // Slice s's counts are counts[s * vertexCount] up to the next slice's.
     OwnedArray<std::uint32_t> counts;
 
+    static std::size_t neighboursPerVertex(std::size_t pairs, int vertices) {
+        return vertices > 0 ? 2 * pairs / static_cast<unsigned>(vertices) : 0;
+    }
+
     static int slicesFor(std::size_t pairs, int vertices, int parts) {
-        const std::size_t perVertex =
-            vertices > 0 ? 2 * pairs / static_cast<unsigned>(vertices) : 0;
+        const std::size_t perVertex = neighboursPerVertex(pairs, vertices);
         if (perVertex < 1) {
             return 1;
         }
         return perVertex < static_cast<unsigned>(parts) ? static_cast<int>(perVertex) : parts;
+    }
+
+    static int rangesFor(std::size_t pairs, int vertices, int parts) {
+        return neighboursPerVertex(pairs, vertices) < 1 ? parts : 1;
     }
 
     std::size_t sliceBegin(int slice) const {
@@ -967,7 +975,8 @@ public:
     // own where there are threads.
     PairSlices(const int* pairs, std::size_t pairTotal, int vertices, int parts)
         : edges(pairs), pairCount(pairTotal), vertexCount(vertices), partCount(parts),
-          sliceCount(slicesFor(pairTotal, vertices, parts)), rangesPerSlice(parts / sliceCount),
+          sliceCount(slicesFor(pairTotal, vertices, parts)),
+          rangesPerSlice(rangesFor(pairTotal, vertices, parts)),
           counts(static_cast<std::size_t>(sliceCount) * static_cast<std::size_t>(vertices)) {
         runSliceRanges([this](int slice, int begin, int end) { count(slice, begin, end); });
     }
