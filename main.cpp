@@ -1434,8 +1434,8 @@ private:
     // inRow, so that a list that grows long turns long as its first run
     // fills, with one chunk for all its other neighbours, and never needs its
     // index while it is filled. The chunk of a row that shared takes is only
-    // reserved, for writeSharedPiece to fill. inRow is empty again when it
-    // returns.
+    // reserved, for writeSharedPiece to fill, and the rest of its row only
+    // leaves inRow. inRow is empty again when it returns.
     std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow, SharedRows& shared,
                               Stores& from) {
         std::uint32_t repeats = 0;
@@ -1463,20 +1463,23 @@ private:
             const int id = table.neighbour(at);
             inRow.remove(id);
             if (list != nullptr) {
-                if (!sharesChunk) {
-                    // A list filled in bulk has no index, and its chunk room
-                    // for all the row's other neighbours.
-                    int* noSlot = nullptr;
-                    list->append(list->roomForCell(from.cells, id, noSlot), id, noSlot);
-                }
+                // A list filled in bulk has no index, and its chunk room for
+                // all the row's other neighbours.
+                int* noSlot = nullptr;
+                list->append(list->roomForCell(from.cells, id, noSlot), id, noSlot);
                 continue;
             }
             Insertion insertion{v, id, nullptr, false, nullptr, tail};
             makeRoom(insertion, growth, from);
             if (sharesChunk && insertion.record != nullptr) {
-                list = reserveSharedChunk(insertion, distinct);
+                reserveSharedChunk(insertion, distinct);
                 shared.add(v, table.rowStart(v));
-                continue;
+                for (at++; at < table.rowStart(v + 1); at++) {
+                    if (!table.isRepeat(at)) {
+                        inRow.remove(table.neighbour(at));
+                    }
+                }
+                break;
             }
             tail = ListTail{link(insertion), tail.length + 1};
             if (insertion.record != nullptr) {
@@ -1491,16 +1494,14 @@ private:
     // insertion took, and its record ends it where the chunk's last cell
     // will lie. The chunk's cells are written once every part has filled its
     // range; until then nothing walks the list.
-    LongList* reserveSharedChunk(const Insertion& insertion, int cellCount) {
+    void reserveSharedChunk(const Insertion& insertion, int cellCount) {
         Node* chunk = static_cast<Node*>(insertion.place);
         const int chunkCellsUsed = cellCount - cellsPerRun;
         insertion.tail.last->next = chunk;
-        LongList* list = new (insertion.record)
+        longLists[insertion.v] = new (insertion.record)
             LongList(ListTail{chunk + chunkCellsUsed - 1, cellCount},
                      insertion.chunkCells - chunkCellsUsed, insertion.chunkCells);
-        longLists[insertion.v] = list;
         longs.add(insertion.v);
-        return list;
     }
 
     // Writes the piece-th of pieceCount equal pieces of shared row v into its
