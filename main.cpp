@@ -1378,6 +1378,14 @@ private:
         return cell;
     }
 
+    // Places the record of the list that insertion turns long, which ends at
+    // last, with cellsInChunk cells in its first chunk.
+    void placeRecord(const Insertion& insertion, const ListTail& last, int cellsInChunk) {
+        longLists[insertion.v] = new (insertion.record)
+            LongList(last, insertion.chunkCells - cellsInChunk, insertion.chunkCells);
+        longs.add(insertion.v);
+    }
+
     // Links the cell that turns v's list long into its first chunk, after
     // copies of the cells that followed the first run, so that a walk from
     // the head reads the first run and one chunk, and places the list's
@@ -1398,10 +1406,7 @@ private:
         }
         insertion.tail.last->next = cell;
         lastOfFirstRun->next = chunk;
-        longLists[insertion.v] = new (insertion.record)
-            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
-                     insertion.chunkCells);
-        longs.add(insertion.v);
+        placeRecord(insertion, ListTail{cell, insertion.tail.length + 1}, copies + 1);
         return cell;
     }
 
@@ -1498,10 +1503,7 @@ private:
         Node* chunk = static_cast<Node*>(insertion.place);
         const int chunkCellsUsed = cellCount - cellsPerRun;
         insertion.tail.last->next = chunk;
-        longLists[insertion.v] = new (insertion.record)
-            LongList(ListTail{chunk + chunkCellsUsed - 1, cellCount},
-                     insertion.chunkCells - chunkCellsUsed, insertion.chunkCells);
-        longs.add(insertion.v);
+        placeRecord(insertion, ListTail{chunk + chunkCellsUsed - 1, cellCount}, chunkCellsUsed);
     }
 
     // Writes the piece-th of pieceCount equal pieces of shared row v into its
