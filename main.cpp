@@ -58,8 +58,10 @@ inline bool takesPair(int va, int vb, int vertexCount) {
 #define KELVOQ_OUTPUT_BUFFER_BYTES 16384
 #endif
 class OutputLine {
-private:
+public:
     static constexpr int bufferBytes = KELVOQ_OUTPUT_BUFFER_BYTES;
+
+private:
     static constexpr int intChars = std::numeric_limits<int>::digits10 + 2;
     static_assert(bufferBytes >= intChars, "a buffer holds any int");
 

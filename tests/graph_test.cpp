@@ -406,6 +406,96 @@ TEST(NeighbourIndex, HoldsEveryIdAsItGrows) {
     }
 }
 
+// How many ids the indexes of g's long lists hold, in all.
+std::size_t indexedIds(const Graph& g) { return g.memoryUse().indexIds / sizeof(int); }
+
+// The bytes of the smallest table, of two groups or more, that holds idCount
+// ids with no more than seven eighths of its slots filled.
+std::size_t smallestTableFor(std::size_t idCount) {
+    std::size_t groups = 2;
+    while (8 * idCount > 7 * groups * slotsPerGroup) {
+        groups *= 2;
+    }
+    return groups * cacheLineBytes;
+}
+
+// A graph whose only index grows: hub 0 gains leaves edge by edge, after
+// addAdj has ended the mirroring, or while the lists mirror, once the edge
+// between hub 0 and hub 1, both long, has given hub 0's list an index. Each
+// index the graph holds is never fuller than seven eighths, and its table is
+// the smallest that holds its ids and the one that may follow.
+TEST(Index, TakesTheSmallestTableAndNeverFillsPastSevenEighths) {
+    const int hubLeaves = 100;
+    const int grownLeaves = 40 * slotsPerGroup;
+    for (const bool mirrored : {true, false}) {
+        SCOPED_TRACE(mirrored ? "while the lists mirror" : "after an addAdj");
+        Graph g(2 + 2 * hubLeaves + grownLeaves + 1);
+        const int spare = g.vertexCount() - 1;
+        if (mirrored) {
+            for (int leaf = 2; leaf < 2 + 2 * hubLeaves; leaf++) {
+                g.addEdge(leaf < 2 + hubLeaves ? 0 : 1, leaf);
+            }
+            g.addEdge(0, 1);
+        } else {
+            g.addAdj(spare, 1);
+        }
+        for (int leaf = 2 + 2 * hubLeaves; leaf < spare; leaf++) {
+            g.addEdge(0, leaf);
+            const MemoryUse use = g.memoryUse();
+            if (use.indexTables == 0) {
+                continue;
+            }
+            ASSERT_LE(8 * use.indexIds, 7 * use.indexTables) << "at degree " << g.degree(0);
+            ASSERT_LE(use.indexTables, smallestTableFor(indexedIds(g) + 1))
+                << "at degree " << g.degree(0);
+        }
+        EXPECT_GT(g.memoryUse().indexTables, 0U);
+    }
+}
+
+// While the lists mirror each other, an edge between two long lists is looked
+// up in the index of one end only, which keeps it: of a hub's edges, about
+// half, whatever the ids of its neighbours. Hubs 0 to hubs - 1 have leaves of
+// their own, with higher ids, then are joined to each other, so that each
+// hub's list has an index that holds the edges its hub keeps.
+TEST(Index, EachHubKeepsAboutHalfOfItsEdgesWhileTheListsMirror) {
+    const int hubs = 8;
+    const int leavesEach = 200;
+    Graph g(hubs + hubs * leavesEach);
+    for (int leaf = hubs; leaf < g.vertexCount(); leaf++) {
+        g.addEdge((leaf - hubs) / leavesEach, leaf);
+    }
+    for (int va = 0; va < hubs; va++) {
+        for (int vb = va + 1; vb < hubs; vb++) {
+            g.addEdge(va, vb);
+        }
+    }
+    const std::size_t allLeaves = hubs * leavesEach;
+    EXPECT_GE(indexedIds(g), 4 * allLeaves / 10);
+    EXPECT_LE(indexedIds(g), 6 * allLeaves / 10 + hubs * hubs);
+}
+
+// While the lists mirror each other, an edge goes into the index of the end
+// that keeps it and no other, so the indexes hold no edge twice: a complete
+// graph whose lists all turn long and get indexes, its edges in a shuffled
+// order.
+TEST(Index, NoEdgeIsInTwoIndexesWhileTheListsMirror) {
+    const int vertices = 6 * indexThreshold;
+    std::vector<std::pair<int, int>> edges;
+    for (int va = 0; va < vertices; va++) {
+        for (int vb = va + 1; vb < vertices; vb++) {
+            edges.emplace_back(va, vb);
+        }
+    }
+    std::shuffle(edges.begin(), edges.end(), std::mt19937(5));
+    Graph g(vertices);
+    for (const auto& [va, vb] : edges) {
+        g.addEdge(va, vb);
+    }
+    EXPECT_GT(indexedIds(g), edges.size() / 2);
+    EXPECT_LE(indexedIds(g), edges.size());
+}
+
 // The ids that differ only in their last bits, below slotsPerGroup, begin
 // their searches in one group, which fills one cache line of a table aligned
 // to lines: so a star, whose leaves come in order of their ids, misses once
@@ -470,6 +560,30 @@ TEST(GroupSearch, StopsAtTheIdOrTheFirstEmptySlot) {
                 ASSERT_EQ(firstHoldingOrEmpty(slots, id), expected)
                     << filled << " filled, id " << id;
             }
+        }
+    }
+}
+
+// An int goes into its line whole wherever it meets the end of the line's
+// buffer: after texts of every length around the buffer's and twice it, the
+// widest ints come out as they are.
+TEST(Output, IntsAreWholeWhereverTheyMeetTheBuffersEnd) {
+    std::vector<int> lengths;
+    for (int around : {0, OutputLine::bufferBytes, 2 * OutputLine::bufferBytes}) {
+        for (int length = std::max(0, around - 14); length <= around + 2; length++) {
+            lengths.push_back(length);
+        }
+    }
+    for (const int length : lengths) {
+        const std::string text(static_cast<std::size_t>(length), 'x');
+        for (const int value : {INT_MIN, INT_MAX, -1, 0}) {
+            ConsoleCapture console;
+            OutputLine out;
+            out << text.c_str() << value << ", " << value;
+            out.end();
+            ASSERT_EQ(console.takeOutput(),
+                      text + std::to_string(value) + ", " + std::to_string(value) + "\n")
+                << "after " << length << " characters";
         }
     }
 }
@@ -565,6 +679,31 @@ const BulkInput bulkInputs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Graph, BulkTest, ::testing::ValuesIn(bulkInputs), bulkName);
+
+// An array of one pair for every verticesPerPairSorted vertices is still
+// sorted, so that a hub's row takes one chunk; an array of fewer pairs goes in
+// pair by pair, and the hub's list grows chunk by chunk, as addEdge grows it.
+TEST(Graph, BulkBuildSortsDownToOnePairForEveryFewVertices) {
+    const int pairs = 3 * indexThreshold;
+    std::vector<int> edges;
+    for (int leaf = 1; leaf <= pairs; leaf++) {
+        edges.insert(edges.end(), {0, leaf});
+    }
+    const auto carved = [&](int vertices) {
+        return Graph(vertices, pairs, edges.data(), 1).memoryUse().cellsCarved;
+    };
+    const auto carvedEdgeByEdge = [&](int vertices) {
+        Graph g(vertices);
+        for (int leaf = 1; leaf <= pairs; leaf++) {
+            g.addEdge(0, leaf);
+        }
+        return g.memoryUse().cellsCarved;
+    };
+    const int fewest = pairs * static_cast<int>(verticesPerPairSorted);
+    ASSERT_NE(carved(pairs + 1), carvedEdgeByEdge(pairs + 1)) << "the layouts were meant to differ";
+    EXPECT_EQ(carved(fewest), carved(pairs + 1));
+    EXPECT_EQ(carved(fewest + 1), carvedEdgeByEdge(fewest + 1));
+}
 
 // The array is only read, and once the constructor returns the graph needs it
 // no more: what it holds afterwards changes nothing.

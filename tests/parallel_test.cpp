@@ -204,6 +204,10 @@ TEST(Parallel, PartsFollowTheThreadsAndTheWork) {
     EXPECT_EQ(partsFor(pairsPerPart - 1, pairsPerPart, 8), 1);
     EXPECT_EQ(partsFor(0, pairsPerPart, 8), 1);
     EXPECT_EQ(partsFor(100, 1, 100), std::min(100, usable));
+    // A part is paid for only by a whole part's work: three units of two a
+    // part pay for one part, five for two.
+    EXPECT_EQ(partsFor(3, 2, 8), 1);
+    EXPECT_EQ(partsFor(5, 2, 8), std::min(2, usable));
 }
 
 // Every part of a job runs once, whichever thread takes it, and the first
