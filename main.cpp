@@ -804,17 +804,6 @@ static_assert(pairsPerPart > 0, "a part has pairs");
 constexpr std::size_t verticesPerPart = KELVOQ_VERTICES_PER_PART;
 static_assert(verticesPerPart > 0, "a part has vertices");
 
-// A row of this many neighbours or more, a hub's, is more than a part of
-// the fill should write alone: where the fill has several parts, the part
-// whose range holds it finds its repeats and writes its first run, and then
-// every part writes a piece of its chunk (bench/README.md has the
-// measurements). The tests lower it, to share the rows of small hubs.
-#ifndef KELVOQ_SHARED_ROW_NEIGHBOURS
-#define KELVOQ_SHARED_ROW_NEIGHBOURS 65536
-#endif
-constexpr std::uint32_t sharedRowNeighbours = KELVOQ_SHARED_ROW_NEIGHBOURS;
-static_assert(sharedRowNeighbours >= indexThreshold, "a shared row may turn its list long");
-
 // Sorting a bulk build's pairs into rows takes arrays by vertex, of counts
 // and of where rows begin, which pay for themselves only where the pairs are
 // not too few: with fewer than one pair for this many vertices, the pairs
@@ -1136,57 +1125,6 @@ public:
     }
 };
 
-// The rows of a fill whose chunks every part writes a piece of: those of
-// sharedRowNeighbours neighbours or more whose lists turn long, where the
-// fill has several parts. Each is named by its vertex, in the place of the
-// stretch of sharedRowNeighbours neighbours of the table where its row
-// begins; no two such rows begin in one stretch, so parts name them with no
-// lock.
-class SharedRows {
-private:
-    static constexpr int none = -1;
-
-    bool sharing;
-    std::size_t placeCount;
-    OwnedArray<int> vertexAt;
-
-public:
-    // None yet, for a table of neighbourCount neighbours filled in partCount
-    // parts.
-    SharedRows(std::uint32_t neighbourCount, int partCount)
-        : sharing(partCount > 1), placeCount(neighbourCount / sharedRowNeighbours + 1),
-          vertexAt(placeCount) {
-        for (std::size_t at = 0; at < placeCount; at++) {
-            vertexAt[at] = none;
-        }
-    }
-
-    // Whether a row of rowLength neighbours is shared where its list turns
-    // long.
-    bool takes(std::uint32_t rowLength) const {
-        return sharing && rowLength >= sharedRowNeighbours;
-    }
-
-    void add(int v, std::uint32_t rowStart) { vertexAt[rowStart / sharedRowNeighbours] = v; }
-
-    bool any() const {
-        for (std::size_t at = 0; at < placeCount; at++) {
-            if (vertexAt[at] != none) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    template <typename Visit> void forEach(Visit visit) const {
-        for (std::size_t at = 0; at < placeCount; at++) {
-            if (vertexAt[at] != none) {
-                visit(vertexAt[at]);
-            }
-        }
-    }
-};
-
 // Where the pieces of lists come from: runs and chunks of cells, and the
 // records of long lists, one line each, side by side. A lookup in a long
 // list reads its record, and records far apart would cost it a miss of the
@@ -1367,14 +1305,6 @@ private:
         return cell;
     }
 
-    // Places the record of the list that insertion turns long, which ends at
-    // last, with cellsInChunk cells in its first chunk.
-    void placeRecord(const Insertion& insertion, const ListTail& last, int cellsInChunk) {
-        longLists[insertion.v] = new (insertion.record)
-            LongList(last, insertion.chunkCells - cellsInChunk, insertion.chunkCells);
-        longs.add(insertion.v);
-    }
-
     // Links the cell that turns v's list long into its first chunk, after
     // copies of the cells that followed the first run, so that a walk from
     // the head reads the first run and one chunk, and places the list's
@@ -1395,7 +1325,10 @@ private:
         }
         insertion.tail.last->next = cell;
         lastOfFirstRun->next = chunk;
-        placeRecord(insertion, ListTail{cell, insertion.tail.length + 1}, copies + 1);
+        longLists[insertion.v] = new (insertion.record)
+            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
+                     insertion.chunkCells);
+        longs.add(insertion.v);
         return cell;
     }
 
@@ -1427,11 +1360,8 @@ private:
     // A longer row: its repeats are found first, by a bit per vertex in
     // inRow, so that a list that grows long turns long as its first run
     // fills, with one chunk for all its other neighbours, and never needs its
-    // index while it is filled. The chunk of a row that shared takes is only
-    // reserved, for writeSharedPiece to fill, and the rest of its row only
-    // leaves inRow. inRow is empty again when it returns.
-    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow, SharedRows& shared,
-                              Stores& from) {
+    // index while it is filled. inRow is empty again when it returns.
+    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow, Stores& from) {
         std::uint32_t repeats = 0;
         int distinct = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1446,8 +1376,6 @@ private:
         }
         const Growth inBulk{cellsPerRun, linesFor(distinct - cellsPerRun) * cellsPerRun};
         const Growth& growth = distinct >= indexThreshold ? inBulk : edgeByEdge;
-        const bool sharesChunk =
-            distinct >= indexThreshold && shared.takes(table.rowStart(v + 1) - table.rowStart(v));
         ListTail tail{nullptr, 0};  // while the list is short
         LongList* list = nullptr;   // once it is long
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1465,66 +1393,12 @@ private:
             }
             Insertion insertion{v, id, nullptr, false, nullptr, tail};
             makeRoom(insertion, growth, from);
-            if (sharesChunk && insertion.record != nullptr) {
-                reserveSharedChunk(insertion, distinct);
-                shared.add(v, table.rowStart(v));
-                for (at++; at < table.rowStart(v + 1); at++) {
-                    if (!table.isRepeat(at)) {
-                        inRow.remove(table.neighbour(at));
-                    }
-                }
-                break;
-            }
             tail = ListTail{link(insertion), tail.length + 1};
             if (insertion.record != nullptr) {
                 list = longLists[v];
             }
         }
         return repeats;
-    }
-
-    // Turns the list of a shared row long, where its first run is full, with
-    // cellCount cells in all: its first run links to the chunk that
-    // insertion took, and its record ends it where the chunk's last cell
-    // will lie. The chunk's cells are written once every part has filled its
-    // range; until then nothing walks the list.
-    void reserveSharedChunk(const Insertion& insertion, int cellCount) {
-        Node* chunk = static_cast<Node*>(insertion.place);
-        const int chunkCellsUsed = cellCount - cellsPerRun;
-        insertion.tail.last->next = chunk;
-        placeRecord(insertion, ListTail{chunk + chunkCellsUsed - 1, cellCount}, chunkCellsUsed);
-    }
-
-    // Writes the piece-th of pieceCount equal pieces of shared row v into its
-    // list's chunk: each distinct neighbour past the first run takes the cell
-    // of its rank among the row's distinct neighbours, and links to the next
-    // cell, or, the last, ends the list. The ranks before the piece are
-    // counted from the repeats that its row's part marked.
-    void writeSharedPiece(int v, int piece, int pieceCount, const NeighbourTable& table) {
-        const std::uint32_t rowBegin = table.rowStart(v);
-        const std::uint64_t rowLength = table.rowStart(v + 1) - rowBegin;
-        const auto pieceBegin = [rowBegin, rowLength, pieceCount](int p) {
-            return rowBegin + static_cast<std::uint32_t>(rowLength * static_cast<unsigned>(p) /
-                                                         static_cast<unsigned>(pieceCount));
-        };
-        int rank = 0;
-        for (std::uint32_t at = rowBegin; at < pieceBegin(piece); at++) {
-            rank += static_cast<int>(!table.isRepeat(at));
-        }
-        Node* chunk = firstRun(v)[cellsPerRun - 1].next;
-        const int cellCount = longLists[v]->listTail().length;
-        for (std::uint32_t at = pieceBegin(piece); at < pieceBegin(piece + 1); at++) {
-            if (table.isRepeat(at)) {
-                continue;
-            }
-            if (rank >= cellsPerRun) {
-                Node* cell = new (chunk + rank - cellsPerRun) Node(table.neighbour(at));
-                if (rank + 1 < cellCount) {
-                    cell->next = cell + 1;
-                }
-            }
-            rank++;
-        }
     }
 
     // Writes the first runs of the vertices from begin up to end, each that of
@@ -1538,15 +1412,14 @@ private:
     // Fills the lists of the vertices from begin up to end, writing each
     // first run just before its list, with room from from; tells how many
     // neighbours repeat.
-    std::uint32_t fillRange(int begin, int end, NeighbourTable& table, SharedRows& shared,
-                            Stores& from) {
+    std::uint32_t fillRange(int begin, int end, NeighbourTable& table, Stores& from) {
         VertexBits inRow(listCount);
         std::uint32_t repeats = 0;
         for (int v = begin; v < end; v++) {
             writeEmptyRuns(v, v + 1);
             const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
-            repeats += canGrowLong ? fillLongRow(v, table, inRow, shared, from)
-                                   : fillShortRow(v, table, from);
+            repeats +=
+                canGrowLong ? fillLongRow(v, table, inRow, from) : fillShortRow(v, table, from);
         }
         return repeats;
     }
@@ -1693,35 +1566,26 @@ public:
     // another and are written once, and no two parts write one line. The
     // graph's stores then take over the parts' blocks, also when a part ran
     // out of memory: the records of the lists that turned long lie in them.
-    // Last, every part writes its piece of each shared row's chunk.
     std::uint32_t fill(NeighbourTable& table) {
         const int partCount = table.parts();
         OwnedArray<Stores> partStores(static_cast<std::size_t>(partCount));
         OwnedArray<std::uint32_t> partRepeats(static_cast<std::size_t>(partCount));
-        SharedRows shared(table.neighbourCount(), partCount);
         const auto takeOverParts = [this, &partStores, partCount] {
             for (int part = 0; part < partCount; part++) {
                 stores.adopt(partStores[static_cast<std::size_t>(part)]);
             }
         };
         try {
-            runParts(partCount, [this, &table, &shared, &partStores, &partRepeats](int part) {
+            runParts(partCount, [this, &table, &partStores, &partRepeats](int part) {
                 const auto at = static_cast<std::size_t>(part);
                 partRepeats[at] = fillRange(table.rangeBegin(part), table.rangeBegin(part + 1),
-                                            table, shared, partStores[at]);
+                                            table, partStores[at]);
             });
         } catch (...) {
             takeOverParts();
             throw;
         }
         takeOverParts();
-        if (shared.any()) {
-            runParts(partCount, [this, &table, &shared, partCount](int part) {
-                shared.forEach([this, &table, part, partCount](int v) {
-                    writeSharedPiece(v, part, partCount, table);
-                });
-            });
-        }
         std::uint32_t repeats = 0;
         for (int part = 0; part < partCount; part++) {
             repeats += partRepeats[static_cast<std::size_t>(part)];
