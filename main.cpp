@@ -1165,18 +1165,14 @@ struct MemoryUse {
     }
 };
 
-// The lists of a graph, one per vertex, in insertion order, and the three
-// ways a cell goes in: an edge's pair of cells, one cell, and the bulk fill.
+// The cells of a graph's lists, a list a vertex in insertion order, and the
+// long lists' records: a cell goes in in two steps, room, then the cell.
 // Each list begins in its vertex's first run, one line of an array by
 // vertex, so that a walk starts where the vertex says, with no head to read
 // first, and the first cells of vertices with near ids lie near each other.
-// It checks nothing: its caller has checked every vertex and id it is given.
-class AdjacencyLists {
-private:
-    // An empty list's first run holds a cell for no vertex, which no walk
-    // meets, as an empty list hands out no cell.
-    static constexpr int noVertex = -1;
-
+// It checks nothing: its callers have checked every vertex and id.
+class ListCells {
+public:
     // One cell going into v's list, between the two steps that put it there:
     // found absent, with room taken for it, then linked. Only the first can
     // run out of memory, and it changes nothing that a walk or a lookup sees,
@@ -1207,12 +1203,12 @@ private:
     };
     static constexpr Growth edgeByEdge{indexThreshold - 1, firstChunkCells};
 
+private:
+    // An empty list's first run holds a cell for no vertex, which no walk
+    // meets, as an empty list hands out no cell.
+    static constexpr int noVertex = -1;
+
     int listCount;
-    // Whether every list holds u exactly when u's list holds v, as addPair
-    // and fill leave them; addIfAbsent ends it. While it holds, an edge is
-    // looked for in one list, and each index holds only the edges that its
-    // vertex keeps, about half of its list.
-    bool mirrored;
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
@@ -1220,9 +1216,108 @@ private:
 
     Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
 
-    const Node* firstRun(int v) const { return reinterpret_cast<const Node*>(&firstRuns[v]); }
+    // Links the cell that turns v's list long into its first chunk, after
+    // copies of the cells that followed the first run, so that a walk from
+    // the head reads the first run and one chunk, and places the list's
+    // record. The old cells stay where they are with their ids, and the last
+    // links on to the new cell, so that a walk from any cell handed out still
+    // meets every cell of the list once.
+    Node* turnLong(const Insertion& insertion) {
+        Node* chunk = static_cast<Node*>(insertion.place);
+        Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
+        int copies = 0;
+        for (const Node* old = lastOfFirstRun->next; old != nullptr; old = old->next) {
+            new (chunk + copies) Node(old->id);
+            copies++;
+        }
+        Node* cell = new (chunk + copies) Node(insertion.id);
+        for (int i = 0; i < copies; i++) {
+            chunk[i].next = chunk + i + 1;
+        }
+        insertion.tail.last->next = cell;
+        lastOfFirstRun->next = chunk;
+        longLists[insertion.v] = new (insertion.record)
+            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
+                     insertion.chunkCells);
+        longs.add(insertion.v);
+        return cell;
+    }
+
+public:
+    // One empty list for each of vertexCount vertices.
+    explicit ListCells(int vertexCount) : ListCells(vertexCount, ToBeFilled{}) {
+        writeEmptyRuns(0, listCount);
+    }
+
+    // Lists for vertexCount vertices whose first runs are not written yet:
+    // writeEmptyRuns writes them, or the bulk fill. Until then a list may be
+    // released or measured, but not read.
+    struct ToBeFilled {};
+    ListCells(int vertexCount, ToBeFilled)
+        : listCount(vertexCount), firstRuns(static_cast<std::size_t>(vertexCount)),
+          longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {}
+
+    ListCells(const ListCells&) = delete;
+    ListCells& operator=(const ListCells&) = delete;
+
+    // The records go with their blocks as the stores are destroyed, and each
+    // index with its record.
+    ~ListCells() {
+        for (int v = 0; v < listCount; v++) {
+            if (longs.contains(v)) {
+                longLists[v]->~LongList();
+            }
+        }
+    }
+
+    int count() const { return listCount; }
+
+    // Where v's list begins: its first cells, or, where it is empty, a cell
+    // for no vertex.
+    const Node* firstRunOf(int v) const { return reinterpret_cast<const Node*>(&firstRuns[v]); }
+
+    const Node* first(int v) const {
+        const Node* cell = firstRunOf(v);
+        return cell->id == noVertex ? nullptr : cell;
+    }
 
     LongList* longList(int v) const { return longs.contains(v) ? longLists[v] : nullptr; }
+
+    // Where the graph's pieces of lists come from.
+    Stores& graphStores() { return stores; }
+
+    MemoryUse memoryUse() const {
+        MemoryUse use{static_cast<std::size_t>(listCount) * OwnedArray<Line>::itemBytes,
+                      longs.heldBytes() +
+                          static_cast<std::size_t>(listCount) * OwnedArray<LongList*>::itemBytes,
+                      stores.cells.heldBytes(),
+                      stores.cells.carvedBytes(),
+                      stores.records.heldBytes(),
+                      stores.records.carvedBytes(),
+                      0,
+                      0,
+                      0};
+        for (int v = 0; v < listCount; v++) {
+            if (const LongList* list = longList(v)) {
+                use.indexTables += list->ids().tableBytes();
+                use.indexIds += static_cast<std::size_t>(list->ids().size()) * sizeof(int);
+                use.longListRoom += static_cast<std::size_t>(list->roomLeft()) * sizeof(Node);
+            }
+        }
+        return use;
+    }
+
+    // A long list knows its length; a short list is counted.
+    int length(int v) const {
+        if (longs.contains(v)) {
+            return longLists[v]->listTail().length;
+        }
+        int cellCount = 0;
+        for (const Node* cell = first(v); cell != nullptr; cell = cell->next) {
+            cellCount++;
+        }
+        return cellCount;
+    }
 
     // Begins an insertion of id into v's list: a short list is walked, for
     // id and for its last cell, and a long one only found.
@@ -1238,33 +1333,6 @@ private:
             }
         }
         return insertion;
-    }
-
-    // Looks for id in v's list, whose index, if it has one, holds every id:
-    // a short list is walked, a long one asks its index, which it makes if
-    // it has none; then, where the list does not hold id, takes room for its
-    // cell from from.
-    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id, Stores& from) {
-        Insertion insertion = walkIfShort(v, id);
-        if (insertion.list != nullptr) {
-            insertion.slot = insertion.list->lookUp(id, firstRun(v), KeptIds{v, true});
-            insertion.holdsId = *insertion.slot == id;
-        }
-        if (!insertion.holdsId) {
-            makeRoom(insertion, edgeByEdge, from);
-        }
-        return insertion;
-    }
-
-    // Lets every index go, as the lists stop mirroring each other: from then
-    // on an index is made with every id of its list.
-    void stopMirroring() {
-        for (int v = 0; v < listCount; v++) {
-            if (LongList* list = longList(v)) {
-                list->dropIndex();
-            }
-        }
-        mirrored = false;
     }
 
     // Takes room for the cell of an insertion whose list does not hold its
@@ -1305,53 +1373,51 @@ private:
         return cell;
     }
 
-    // Links the cell that turns v's list long into its first chunk, after
-    // copies of the cells that followed the first run, so that a walk from
-    // the head reads the first run and one chunk, and places the list's
-    // record. The old cells stay where they are with their ids, and the last
-    // links on to the new cell, so that a walk from any cell handed out still
-    // meets every cell of the list once.
-    Node* turnLong(const Insertion& insertion) {
-        Node* chunk = static_cast<Node*>(insertion.place);
-        Node* lastOfFirstRun = firstRun(insertion.v) + cellsPerRun - 1;
-        int copies = 0;
-        for (const Node* old = lastOfFirstRun->next; old != nullptr; old = old->next) {
-            new (chunk + copies) Node(old->id);
-            copies++;
+    // Writes the first runs of the vertices from begin up to end, each that of
+    // an empty list.
+    void writeEmptyRuns(int begin, int end) {
+        for (int v = begin; v < end; v++) {
+            new (firstRun(v)) Node(noVertex);
         }
-        Node* cell = new (chunk + copies) Node(insertion.id);
-        for (int i = 0; i < copies; i++) {
-            chunk[i].next = chunk + i + 1;
-        }
-        insertion.tail.last->next = cell;
-        lastOfFirstRun->next = chunk;
-        longLists[insertion.v] = new (insertion.record)
-            LongList(ListTail{cell, insertion.tail.length + 1}, insertion.chunkCells - copies - 1,
-                     insertion.chunkCells);
-        longs.add(insertion.v);
-        return cell;
     }
 
-    // Appends id to v's list, with room from from, unless the list holds it
-    // already; tells whether it appended.
-    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id, Stores& from) {
-        const Insertion insertion = findOrMakeRoom(v, id, from);
-        if (!insertion.holdsId) {
-            link(insertion);
+    // Lets every index go, to be made again by the next lookup.
+    void dropIndexes() {
+        for (int v = 0; v < listCount; v++) {
+            if (LongList* list = longList(v)) {
+                list->dropIndex();
+            }
         }
-        return !insertion.holdsId;
     }
+};
+
+// The bulk fill: every list, none written yet, filled from a table's rows as
+// addIfAbsent would fill them, with the neighbours that repeat an earlier one
+// of their row marked in the table. The vertices are cut into the table's
+// ranges, one a part, each filled list after list from stores of its own, so
+// that each list's cells follow one another and are written once, and no two
+// parts write one line.
+class BulkFill {
+private:
+    using Insertion = ListCells::Insertion;
+    using Growth = ListCells::Growth;
+
+    ListCells& cells;
+    NeighbourTable& table;
 
     // A row too short for its list to grow long: each neighbour is looked
     // for in the cells just written, which the cache still holds, as addAdj
-    // would look; the list stays short, so no index is asked. Tells how many
-    // neighbours repeat.
-    std::uint32_t fillShortRow(int v, NeighbourTable& table, Stores& from) {
+    // would look. Tells how many neighbours repeat.
+    std::uint32_t fillShortRow(int v, Stores& from) {
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
-            if (!addIfAbsent(v, table.neighbour(at), from)) {
+            Insertion insertion = cells.walkIfShort(v, table.neighbour(at));
+            if (insertion.holdsId) {
                 table.markRepeat(at);
                 repeats++;
+            } else {
+                cells.makeRoom(insertion, ListCells::edgeByEdge, from);
+                cells.link(insertion);
             }
         }
         return repeats;
@@ -1361,7 +1427,7 @@ private:
     // inRow, so that a list that grows long turns long as its first run
     // fills, with one chunk for all its other neighbours, and never needs its
     // index while it is filled. inRow is empty again when it returns.
-    std::uint32_t fillLongRow(int v, NeighbourTable& table, VertexBits& inRow, Stores& from) {
+    std::uint32_t fillLongRow(int v, VertexBits& inRow, Stores& from) {
         std::uint32_t repeats = 0;
         int distinct = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1375,7 +1441,7 @@ private:
             }
         }
         const Growth inBulk{cellsPerRun, linesFor(distinct - cellsPerRun) * cellsPerRun};
-        const Growth& growth = distinct >= indexThreshold ? inBulk : edgeByEdge;
+        const Growth& growth = distinct >= indexThreshold ? inBulk : ListCells::edgeByEdge;
         ListTail tail{nullptr, 0};  // while the list is short
         LongList* list = nullptr;   // once it is long
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1392,194 +1458,49 @@ private:
                 continue;
             }
             Insertion insertion{v, id, nullptr, false, nullptr, tail};
-            makeRoom(insertion, growth, from);
-            tail = ListTail{link(insertion), tail.length + 1};
+            cells.makeRoom(insertion, growth, from);
+            tail = ListTail{cells.link(insertion), tail.length + 1};
             if (insertion.record != nullptr) {
-                list = longLists[v];
+                list = cells.longList(v);
             }
         }
         return repeats;
-    }
-
-    // Writes the first runs of the vertices from begin up to end, each that of
-    // an empty list.
-    void writeEmptyRuns(int begin, int end) {
-        for (int v = begin; v < end; v++) {
-            new (firstRun(v)) Node(noVertex);
-        }
     }
 
     // Fills the lists of the vertices from begin up to end, writing each
     // first run just before its list, with room from from; tells how many
     // neighbours repeat.
-    std::uint32_t fillRange(int begin, int end, NeighbourTable& table, Stores& from) {
-        VertexBits inRow(listCount);
+    std::uint32_t fillRange(int begin, int end, Stores& from) {
+        VertexBits inRow(cells.count());
         std::uint32_t repeats = 0;
         for (int v = begin; v < end; v++) {
-            writeEmptyRuns(v, v + 1);
+            cells.writeEmptyRuns(v, v + 1);
             const bool canGrowLong = table.rowStart(v + 1) - table.rowStart(v) >= indexThreshold;
-            repeats +=
-                canGrowLong ? fillLongRow(v, table, inRow, from) : fillShortRow(v, table, from);
+            repeats += canGrowLong ? fillLongRow(v, inRow, from) : fillShortRow(v, from);
         }
         return repeats;
     }
 
 public:
-    // One empty list for each of vertexCount vertices.
-    explicit AdjacencyLists(int vertexCount) : AdjacencyLists(vertexCount, ToBeFilled{}) {
-        writeEmptyRuns(0, listCount);
-    }
+    BulkFill(ListCells& lists, NeighbourTable& rows) : cells(lists), table(rows) {}
 
-    // Lists for vertexCount vertices whose first runs are not written yet:
-    // fill or writeEmpty writes them. Until then a list may be released or
-    // measured, but not read.
-    struct ToBeFilled {};
-    AdjacencyLists(int vertexCount, ToBeFilled)
-        : listCount(vertexCount), mirrored(true), firstRuns(static_cast<std::size_t>(vertexCount)),
-          longs(vertexCount), longLists(static_cast<std::size_t>(vertexCount)) {}
-
-    AdjacencyLists(const AdjacencyLists&) = delete;
-    AdjacencyLists& operator=(const AdjacencyLists&) = delete;
-
-    // The records go with their blocks as the stores are destroyed, and each
-    // index with its record.
-    ~AdjacencyLists() {
-        for (int v = 0; v < listCount; v++) {
-            if (longs.contains(v)) {
-                longLists[v]->~LongList();
-            }
-        }
-    }
-
-    const Node* first(int v) const {
-        const Node* cell = firstRun(v);
-        return cell->id == noVertex ? nullptr : cell;
-    }
-
-    MemoryUse memoryUse() const {
-        MemoryUse use{static_cast<std::size_t>(listCount) * OwnedArray<Line>::itemBytes,
-                      longs.heldBytes() +
-                          static_cast<std::size_t>(listCount) * OwnedArray<LongList*>::itemBytes,
-                      stores.cells.heldBytes(),
-                      stores.cells.carvedBytes(),
-                      stores.records.heldBytes(),
-                      stores.records.carvedBytes(),
-                      0,
-                      0,
-                      0};
-        for (int v = 0; v < listCount; v++) {
-            if (const LongList* list = longList(v)) {
-                use.indexTables += list->ids().tableBytes();
-                use.indexIds += static_cast<std::size_t>(list->ids().size()) * sizeof(int);
-                use.longListRoom += static_cast<std::size_t>(list->roomLeft()) * sizeof(Node);
-            }
-        }
-        return use;
-    }
-
-    // A long list knows its length; a short list is counted.
-    int length(int v) const {
-        if (longs.contains(v)) {
-            return longLists[v]->listTail().length;
-        }
-        int cellCount = 0;
-        for (const Node* cell = first(v); cell != nullptr; cell = cell->next) {
-            cellCount++;
-        }
-        return cellCount;
-    }
-
-    // Puts vb into va's list and va into vb's, each unless the list holds it
-    // already, and tells which did. Both lists are looked into and their room
-    // taken before either changes, so that where memory runs out neither has
-    // changed.
-    KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
-        if (mirrored) {
-            return addMirroredPair(va, vb);
-        }
-        const Insertion both[] = {findOrMakeRoom(va, vb, stores), findOrMakeRoom(vb, va, stores)};
-        for (const Insertion& insertion : both) {
-            if (!insertion.holdsId) {
-                link(insertion);
-            }
-        }
-        return PairFound{both[0].holdsId, both[1].holdsId};
-    }
-
-    // addPair while the lists mirror each other, so that both hold the edge
-    // or neither does. A short list's walk, which finds its last cell anyway,
-    // tells; where both lists are long, the index of the end that keeps the
-    // edge tells, and only that index takes the id. A long list that keeps
-    // the edge has an index only once such a lookup has made it.
-    KELVOQ_ALWAYS_INLINE PairFound addMirroredPair(int va, int vb) {
-        Insertion forVa = walkIfShort(va, vb);
-        Insertion forVb = walkIfShort(vb, va);
-        bool held = forVa.holdsId || forVb.holdsId;
-        if (!held && (forVa.list != nullptr || forVb.list != nullptr)) {
-            held = keepsEdge(va, vb) ? lookUpKept(forVa, forVb.list != nullptr)
-                                     : lookUpKept(forVb, forVa.list != nullptr);
-        }
-        if (!held) {
-            makeRoom(forVa, edgeByEdge, stores);
-            makeRoom(forVb, edgeByEdge, stores);
-            link(forVa);
-            link(forVb);
-        }
-        return PairFound{held, held};
-    }
-
-    // Where the end of a mirrored edge that keeps it has a long list, asks
-    // its index, made if both lists are long and it has none, and tells
-    // whether the list holds the id; the index's slot then stays in keeper.
-    KELVOQ_ALWAYS_INLINE bool lookUpKept(Insertion& keeper, bool otherIsLong) {
-        if (keeper.list == nullptr || !(otherIsLong || keeper.list->hasIndex())) {
-            return false;
-        }
-        keeper.slot = keeper.list->lookUp(keeper.id, firstRun(keeper.v), KeptIds{keeper.v, false});
-        return *keeper.slot == keeper.id;
-    }
-
-    // Appends id to v's list unless the list holds it already; tells
-    // whether it appended. The lists then no longer mirror each other.
-    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
-        if (mirrored) {
-            stopMirroring();
-        }
-        return addIfAbsent(v, id, stores);
-    }
-
-    // Makes every list, none written yet, empty, as the one-argument
-    // constructor does, in partCount equal ranges of vertices, each on a
-    // thread where there are threads.
-    void writeEmpty(int partCount) {
-        runParts(partCount, [this, partCount](int part) {
-            writeEmptyRuns(equalRangeBegin(listCount, part, partCount),
-                           equalRangeBegin(listCount, part + 1, partCount));
-        });
-    }
-
-    // Fills every list, none written yet, from the table's rows, as
-    // addIfAbsent would fill them, and marks in the table the neighbours
-    // that repeat an earlier one of their row; tells how many do. The
-    // vertices are cut into the table's ranges, one a part, each filled list
-    // after list from stores of its own, so that each list's cells follow one
-    // another and are written once, and no two parts write one line. The
-    // graph's stores then take over the parts' blocks, also when a part ran
-    // out of memory: the records of the lists that turned long lie in them.
-    std::uint32_t fill(NeighbourTable& table) {
+    // Fills every list, and tells how many neighbours repeat. The graph's
+    // stores then take over the parts' blocks, also where a part ran out of
+    // memory: the records of the lists that turned long lie in them.
+    std::uint32_t run() {
         const int partCount = table.parts();
         OwnedArray<Stores> partStores(static_cast<std::size_t>(partCount));
         OwnedArray<std::uint32_t> partRepeats(static_cast<std::size_t>(partCount));
         const auto takeOverParts = [this, &partStores, partCount] {
             for (int part = 0; part < partCount; part++) {
-                stores.adopt(partStores[static_cast<std::size_t>(part)]);
+                cells.graphStores().adopt(partStores[static_cast<std::size_t>(part)]);
             }
         };
         try {
-            runParts(partCount, [this, &table, &partStores, &partRepeats](int part) {
+            runParts(partCount, [this, &partStores, &partRepeats](int part) {
                 const auto at = static_cast<std::size_t>(part);
-                partRepeats[at] = fillRange(table.rangeBegin(part), table.rangeBegin(part + 1),
-                                            table, partStores[at]);
+                partRepeats[at] =
+                    fillRange(table.rangeBegin(part), table.rangeBegin(part + 1), partStores[at]);
             });
         } catch (...) {
             takeOverParts();
@@ -1592,6 +1513,131 @@ public:
         }
         return repeats;
     }
+};
+
+// The lists of a graph, and the test that keeps out of a list an id it holds
+// already: while the lists mirror each other, an edge is looked for in one of
+// its lists, and after the first addAdj in each. It checks nothing else.
+class AdjacencyLists {
+private:
+    using Insertion = ListCells::Insertion;
+
+    ListCells cells;
+    // Whether every list holds u exactly when u's list holds v, as addPair
+    // and fill leave them; addIfAbsent ends it. While it holds, an edge is
+    // looked for in one list, and each index holds only the edges that its
+    // vertex keeps, about half of its list.
+    bool mirrored;
+
+    // Looks for id in v's list, whose index, if it has one, holds every id:
+    // a short list is walked, a long one asks its index, which it makes if
+    // it has none; then, where the list does not hold id, takes room for its
+    // cell.
+    KELVOQ_ALWAYS_INLINE Insertion findOrMakeRoom(int v, int id) {
+        Insertion insertion = cells.walkIfShort(v, id);
+        if (insertion.list != nullptr) {
+            insertion.slot = insertion.list->lookUp(id, cells.firstRunOf(v), KeptIds{v, true});
+            insertion.holdsId = *insertion.slot == id;
+        }
+        if (!insertion.holdsId) {
+            cells.makeRoom(insertion, ListCells::edgeByEdge, cells.graphStores());
+        }
+        return insertion;
+    }
+
+    // addPair while the lists mirror each other, so that both hold the edge
+    // or neither does. A short list's walk, which finds its last cell anyway,
+    // tells; where both lists are long, the index of the end that keeps the
+    // edge tells, and only that index takes the id. A long list that keeps
+    // the edge has an index only once such a lookup has made it.
+    KELVOQ_ALWAYS_INLINE PairFound addMirroredPair(int va, int vb) {
+        Insertion forVa = cells.walkIfShort(va, vb);
+        Insertion forVb = cells.walkIfShort(vb, va);
+        bool held = forVa.holdsId || forVb.holdsId;
+        if (!held && (forVa.list != nullptr || forVb.list != nullptr)) {
+            held = keepsEdge(va, vb) ? lookUpKept(forVa, forVb.list != nullptr)
+                                     : lookUpKept(forVb, forVa.list != nullptr);
+        }
+        if (!held) {
+            cells.makeRoom(forVa, ListCells::edgeByEdge, cells.graphStores());
+            cells.makeRoom(forVb, ListCells::edgeByEdge, cells.graphStores());
+            cells.link(forVa);
+            cells.link(forVb);
+        }
+        return PairFound{held, held};
+    }
+
+    // Where the end of a mirrored edge that keeps it has a long list, asks
+    // its index, made if both lists are long and it has none, and tells
+    // whether the list holds the id; the index's slot then stays in keeper.
+    KELVOQ_ALWAYS_INLINE bool lookUpKept(Insertion& keeper, bool otherIsLong) {
+        if (keeper.list == nullptr || !(otherIsLong || keeper.list->hasIndex())) {
+            return false;
+        }
+        keeper.slot =
+            keeper.list->lookUp(keeper.id, cells.firstRunOf(keeper.v), KeptIds{keeper.v, false});
+        return *keeper.slot == keeper.id;
+    }
+
+public:
+    // One empty list for each of vertexCount vertices.
+    explicit AdjacencyLists(int vertexCount) : cells(vertexCount), mirrored(true) {}
+
+    // Lists whose first runs are not written yet, for fill or writeEmpty.
+    AdjacencyLists(int vertexCount, ListCells::ToBeFilled)
+        : cells(vertexCount, ListCells::ToBeFilled{}), mirrored(true) {}
+
+    const Node* first(int v) const { return cells.first(v); }
+
+    int length(int v) const { return cells.length(v); }
+
+    MemoryUse memoryUse() const { return cells.memoryUse(); }
+
+    // Puts vb into va's list and va into vb's, each unless the list holds it
+    // already, and tells which did. Both lists are looked into and their room
+    // taken before either changes, so that where memory runs out neither has
+    // changed.
+    KELVOQ_ALWAYS_INLINE PairFound addPair(int va, int vb) {
+        if (mirrored) {
+            return addMirroredPair(va, vb);
+        }
+        const Insertion both[] = {findOrMakeRoom(va, vb), findOrMakeRoom(vb, va)};
+        for (const Insertion& insertion : both) {
+            if (!insertion.holdsId) {
+                cells.link(insertion);
+            }
+        }
+        return PairFound{both[0].holdsId, both[1].holdsId};
+    }
+
+    // Appends id to v's list unless the list holds it already; tells
+    // whether it appended. The lists then no longer mirror each other, so
+    // every index is let go, to be made again with every id of its list.
+    KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
+        if (mirrored) {
+            cells.dropIndexes();
+            mirrored = false;
+        }
+        const Insertion insertion = findOrMakeRoom(v, id);
+        if (!insertion.holdsId) {
+            cells.link(insertion);
+        }
+        return !insertion.holdsId;
+    }
+
+    // Makes every list, none written yet, empty, as the one-argument
+    // constructor does, in partCount equal ranges of vertices, each on a
+    // thread where there are threads.
+    void writeEmpty(int partCount) {
+        runParts(partCount, [this, partCount](int part) {
+            cells.writeEmptyRuns(equalRangeBegin(cells.count(), part, partCount),
+                                 equalRangeBegin(cells.count(), part + 1, partCount));
+        });
+    }
+
+    // Fills every list, none written yet, from the table's rows, and marks
+    // in the table the neighbours that repeat; tells how many do.
+    std::uint32_t fill(NeighbourTable& table) { return BulkFill(cells, table).run(); }
 };
 
 // An undirected graph of a fixed number of vertices, with every call checked:
@@ -1633,8 +1679,7 @@ private:
     // arrays come.
     Graph(const int* edges, std::size_t pairCount, int vertexCount, int threads,
           NeighbourTable&& table)
-        : adj(vertexCount, AdjacencyLists::ToBeFilled{}), p_edgeCount(0),
-          p_vertexCount(vertexCount) {
+        : adj(vertexCount, ListCells::ToBeFilled{}), p_edgeCount(0), p_vertexCount(vertexCount) {
         if (sortsPairs(pairCount, vertexCount)) {
             fillFrom(table, edges, pairCount);
         } else {
