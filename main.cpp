@@ -37,6 +37,38 @@
 #define KELVOQ_ALWAYS_INLINE
 #endif
 
+// One cell of an adjacency list.
+class Node {
+public:
+    int id;
+    Node* next;
+
+    explicit Node(int _id) : id(_id), next(nullptr) {}
+};
+
+// Where a graph's memory goes, as the graph counts it: in bytes, what each
+// part took from the free store, and how much of the blocks is carved and of
+// the indexes filled.
+struct MemoryUse {
+    std::size_t firstRuns;     // a line a vertex
+    std::size_t vertexArrays;  // the long bits and the records' places, by vertex
+    std::size_t cellBlocks;    // the blocks of runs and chunks
+    std::size_t cellsCarved;   // of them, the lines handed out
+    std::size_t recordBlocks;  // the blocks of long lists' records
+    std::size_t recordsCarved;
+    std::size_t indexTables;   // the indexes' tables
+    std::size_t indexIds;      // of them, the slots that hold an id
+    std::size_t longListRoom;  // cells free at the ends of long lists
+
+    std::size_t total() const {
+        return firstRuns + vertexArrays + cellBlocks + recordBlocks + indexTables;
+    }
+};
+
+// The graph's inner rooms: only Node, Graph, Paths, getIntegerInput and the
+// MemoryUse that a graph returns are the program's interface.
+namespace kelvoq {
+
 // A vertex is valid when it lies in 0 .. vertexCount - 1.
 inline bool isValidVertex(int vid, int vertexCount) { return vid >= 0 && vid < vertexCount; }
 
@@ -153,15 +185,6 @@ inline void writeDuplicate(int va, int vb) {
 inline int countedOnce(int edgeCount) {
     return edgeCount < std::numeric_limits<int>::max() ? edgeCount + 1 : edgeCount;
 }
-
-// One cell of an adjacency list.
-class Node {
-public:
-    int id;
-    Node* next;
-
-    explicit Node(int _id) : id(_id), next(nullptr) {}
-};
 
 // An array on the free store that goes with its owner, so that an owner whose
 // constructor throws part way still releases what it had taken.
@@ -1146,25 +1169,6 @@ struct PairFound {
     bool vbHeldVa;
 };
 
-// Where a graph's memory goes, as the graph counts it: in bytes, what each
-// part took from the free store, and how much of the blocks is carved and of
-// the indexes filled.
-struct MemoryUse {
-    std::size_t firstRuns;     // a line a vertex
-    std::size_t vertexArrays;  // the long bits and the records' places, by vertex
-    std::size_t cellBlocks;    // the blocks of runs and chunks
-    std::size_t cellsCarved;   // of them, the lines handed out
-    std::size_t recordBlocks;  // the blocks of long lists' records
-    std::size_t recordsCarved;
-    std::size_t indexTables;   // the indexes' tables
-    std::size_t indexIds;      // of them, the slots that hold an id
-    std::size_t longListRoom;  // cells free at the ends of long lists
-
-    std::size_t total() const {
-        return firstRuns + vertexArrays + cellBlocks + recordBlocks + indexTables;
-    }
-};
-
 // The cells of a graph's lists, a list a vertex in insertion order, and the
 // long lists' records: a cell goes in in two steps, room, then the cell.
 // Each list begins in its vertex's first run, one line of an array by
@@ -1640,24 +1644,116 @@ public:
     std::uint32_t fill(NeighbourTable& table) { return BulkFill(cells, table).run(); }
 };
 
+// Writes the lines of a pair that the lists held already, va's first.
+inline void writeHeld(int va, int vb, const PairFound& found) {
+    if (found.vaHeldVb) {
+        writeDuplicate(va, vb);
+    }
+    if (found.vbHeldVa) {
+        writeDuplicate(vb, va);
+    }
+}
+
+// An edge count after a pair went in: one more, unless both lists held the
+// edge already.
+inline int countedUnlessHeld(int edgeCount, const PairFound& found) {
+    return found.vaHeldVb && found.vbHeldVa ? edgeCount : countedOnce(edgeCount);
+}
+
+// A graph's bulk build from an array of pairs: sorted into a table of rows
+// and the lists filled from it in parts, or, where the pairs are too few to
+// pay for the table's arrays by vertex, put in one by one as addEdge puts
+// them; then the lines that addEdge would write, by one thread in the order
+// of the pairs. The table is made first, so that its counts by vertex are
+// gone before the lists' arrays come.
+class BulkBuild {
+private:
+    const int* edges;
+    std::size_t pairCount;
+    int vertexCount;
+    int threads;
+    NeighbourTable table;  // of no vertices, where the pairs are not sorted
+
+    // Whether the pairs are sorted into rows: where they are not too few to
+    // pay for the table's arrays by vertex.
+    static bool sortsPairs(std::size_t pairs, int vertices) {
+        return pairs * verticesPerPairSorted >= static_cast<std::size_t>(vertices);
+    }
+
+    // Fills the lists from the table in its parts, then writes the lines.
+    int fillFromTable(AdjacencyLists& adj) {
+        const std::uint32_t repeats = adj.fill(table);
+        // Each pair taken gives two neighbours, so fewer than two a pair
+        // means that some pair was refused.
+        const bool someRefused = table.neighbourCount() / 2 < pairCount;
+        if (repeats > 0 || someRefused) {
+            table.replayPairs(edges, pairCount, [this](int va, int vb, NeighbourTable::Fate fate) {
+                if (fate == NeighbourTable::Fate::refused) {
+                    writeRefusal("AddEdge: edge ", va, vb, vertexCount);
+                } else if (fate == NeighbourTable::Fate::repeated) {
+                    writeHeld(va, vb, PairFound{true, true});
+                }
+            });
+        }
+        return static_cast<int>((table.neighbourCount() - repeats) / 2);
+    }
+
+    // Makes the lists empty in parts by vertex, on threads, then adds the
+    // pairs one by one, as addEdge adds them, and writes the lines once
+    // every pair is in.
+    int addInOrder(AdjacencyLists& adj) const {
+        adj.writeEmpty(partsFor(static_cast<std::size_t>(vertexCount), verticesPerPart, threads));
+        OwnedArray<PairFound> found(pairCount);
+        int edgeCount = 0;
+        for (std::size_t k = 0; k < pairCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount)) {
+                found[k] = adj.addPair(va, vb);
+                edgeCount = countedUnlessHeld(edgeCount, found[k]);
+            }
+        }
+        for (std::size_t k = 0; k < pairCount; k++) {
+            const int va = edges[2 * k];
+            const int vb = edges[2 * k + 1];
+            if (takesPair(va, vb, vertexCount)) {
+                writeHeld(va, vb, found[k]);
+            } else {
+                writeRefusal("AddEdge: edge ", va, vb, vertexCount);
+            }
+        }
+        return edgeCount;
+    }
+
+public:
+    // The build of pairTotal pairs on vertices vertices, on at most
+    // threadCount threads, as partsFor counts them.
+    BulkBuild(const int* pairs, std::size_t pairTotal, int vertices, int threadCount)
+        : edges(pairs), pairCount(pairTotal), vertexCount(vertices), threads(threadCount),
+          table(sortsPairs(pairTotal, vertices)
+                    ? NeighbourTable(vertices, pairs, pairTotal,
+                                     partsFor(pairTotal, pairsPerPart, threadCount))
+                    : NeighbourTable(0, pairs, 0, 1)) {}
+
+    int vertices() const { return vertexCount; }
+
+    // Fills adj, none of whose lists is written yet, and writes the lines;
+    // tells the edge count.
+    int fill(AdjacencyLists& adj) {
+        return sortsPairs(pairCount, vertexCount) ? fillFromTable(adj) : addInOrder(adj);
+    }
+};
+
+}  // namespace kelvoq
+
 // An undirected graph of a fixed number of vertices, with every call checked:
 // a call that is refused writes its line, two for an edge that both lists
 // hold already, and changes nothing.
 class Graph {
 private:
-    AdjacencyLists adj;
+    kelvoq::AdjacencyLists adj;
     int p_edgeCount;
     int p_vertexCount;
-
-    // Writes the lines of a pair that the lists held already, va's first.
-    static void writeHeld(int va, int vb, const PairFound& found) {
-        if (found.vaHeldVb) {
-            writeDuplicate(va, vb);
-        }
-        if (found.vbHeldVa) {
-            writeDuplicate(vb, va);
-        }
-    }
 
     // How many vertices a count gives: none for a count of zero or less.
     static int verticesIn(int N) { return N > 0 ? N : 0; }
@@ -1667,78 +1763,9 @@ private:
         return E > 0 && edges != nullptr ? static_cast<std::size_t>(E) : 0;
     }
 
-    // Whether the bulk build sorts its pairs into rows: where they are not too
-    // few to pay for the table's arrays by vertex.
-    static bool sortsPairs(std::size_t pairCount, int vertexCount) {
-        return pairCount * verticesPerPairSorted >= static_cast<std::size_t>(vertexCount);
-    }
-
-    // The bulk build of pairCount pairs on vertexCount vertices: from table,
-    // where it sorts them, else pair by pair, with a table of none. The table
-    // is made first, so that its counts by vertex are gone before the lists'
-    // arrays come.
-    Graph(const int* edges, std::size_t pairCount, int vertexCount, int threads,
-          NeighbourTable&& table)
-        : adj(vertexCount, ListCells::ToBeFilled{}), p_edgeCount(0), p_vertexCount(vertexCount) {
-        if (sortsPairs(pairCount, vertexCount)) {
-            fillFrom(table, edges, pairCount);
-        } else {
-            addInOrder(edges, pairCount, threads);
-        }
-    }
-
-    // Fills the lists from the table in its parts, then writes the lines that
-    // addEdge would write, by one thread in the order of the pairs.
-    void fillFrom(NeighbourTable& table, const int* edges, std::size_t pairCount) {
-        const std::uint32_t repeats = adj.fill(table);
-        p_edgeCount = static_cast<int>((table.neighbourCount() - repeats) / 2);
-        // Each pair taken gives two neighbours, so fewer than two a pair
-        // means that some pair was refused.
-        const bool someRefused = table.neighbourCount() / 2 < pairCount;
-        if (repeats == 0 && !someRefused) {
-            return;
-        }
-        table.replayPairs(edges, pairCount, [this](int va, int vb, NeighbourTable::Fate fate) {
-            if (fate == NeighbourTable::Fate::refused) {
-                writeRefusal("AddEdge: edge ", va, vb, vertexCount());
-            } else if (fate == NeighbourTable::Fate::repeated) {
-                writeHeld(va, vb, PairFound{true, true});
-            }
-        });
-    }
-
-    // Makes the lists empty in parts by vertex, on threads, then adds the
-    // pairs one by one, as addEdge adds them, and writes the lines that it
-    // would write once every pair is in.
-    void addInOrder(const int* edges, std::size_t pairCount, int threads) {
-        adj.writeEmpty(partsFor(static_cast<std::size_t>(vertexCount()), verticesPerPart, threads));
-        OwnedArray<PairFound> found(pairCount);
-        for (std::size_t k = 0; k < pairCount; k++) {
-            const int va = edges[2 * k];
-            const int vb = edges[2 * k + 1];
-            if (takesPair(va, vb, vertexCount())) {
-                found[k] = adj.addPair(va, vb);
-                countUnlessHeld(found[k]);
-            }
-        }
-        for (std::size_t k = 0; k < pairCount; k++) {
-            const int va = edges[2 * k];
-            const int vb = edges[2 * k + 1];
-            if (takesPair(va, vb, vertexCount())) {
-                writeHeld(va, vb, found[k]);
-            } else {
-                writeRefusal("AddEdge: edge ", va, vb, vertexCount());
-            }
-        }
-    }
-
-    // Counts an edge that went into a list: one that both lists held already
-    // is not counted again.
-    void countUnlessHeld(const PairFound& found) {
-        if (!found.vaHeldVb || !found.vbHeldVa) {
-            p_edgeCount = countedOnce(p_edgeCount);
-        }
-    }
+    explicit Graph(kelvoq::BulkBuild&& build)
+        : adj(build.vertices(), kelvoq::ListCells::ToBeFilled{}), p_edgeCount(build.fill(adj)),
+          p_vertexCount(build.vertices()) {}
 
 public:
     // A count of zero or less gives a graph without vertices.
@@ -1760,11 +1787,7 @@ public:
     // written, and there is no graph; a line that throws as it is written
     // leaves the lines before it written, and no graph.
     Graph(int N, int E, const int* edges, int threads)
-        : Graph(edges, pairsIn(E, edges), verticesIn(N), threads,
-                sortsPairs(pairsIn(E, edges), verticesIn(N))
-                    ? NeighbourTable(verticesIn(N), edges, pairsIn(E, edges),
-                                     partsFor(pairsIn(E, edges), pairsPerPart, threads))
-                    : NeighbourTable(0, edges, 0, 1)) {}
+        : Graph(kelvoq::BulkBuild(edges, pairsIn(E, edges), verticesIn(N), threads)) {}
 
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
@@ -1776,13 +1799,13 @@ public:
     // counted as soon as both lists hold it, before any line is written, so
     // that a line that throws leaves it counted.
     void addEdge(int va, int vb) {
-        if (!takesPair(va, vb, vertexCount())) {
-            writeRefusal("AddEdge: edge ", va, vb, vertexCount());
+        if (!kelvoq::takesPair(va, vb, vertexCount())) {
+            kelvoq::writeRefusal("AddEdge: edge ", va, vb, vertexCount());
             return;
         }
-        const PairFound found = adj.addPair(va, vb);
-        countUnlessHeld(found);
-        writeHeld(va, vb, found);
+        const kelvoq::PairFound found = adj.addPair(va, vb);
+        p_edgeCount = kelvoq::countedUnlessHeld(p_edgeCount, found);
+        kelvoq::writeHeld(va, vb, found);
     }
 
     // Appends vb to va's list. A list shorter than indexThreshold cells is
@@ -1793,12 +1816,12 @@ public:
     // leaves the lists no longer mirroring each other, so the first addAdj
     // lets every index go, and each is made again with all its list's ids.
     void addAdj(int va, int vb) {
-        if (!takesPair(va, vb, vertexCount())) {
-            writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
+        if (!kelvoq::takesPair(va, vb, vertexCount())) {
+            kelvoq::writeRefusal("addAdj: adjacency ", va, vb, vertexCount());
             return;
         }
         if (!adj.addIfAbsent(va, vb)) {
-            writeDuplicate(va, vb);
+            kelvoq::writeDuplicate(va, vb);
         }
     }
 
@@ -1809,8 +1832,8 @@ public:
     // is while the graph lives, and a walk from it reaches the rest of its
     // list, cells appended later included.
     const Node* getAdjVertices(int vid) const {
-        if (!isValidVertex(vid, vertexCount())) {
-            writeOutOfBounds("getAdjVertices: vertex ", vid, vertexCount());
+        if (!kelvoq::isValidVertex(vid, vertexCount())) {
+            kelvoq::writeOutOfBounds("getAdjVertices: vertex ", vid, vertexCount());
             return nullptr;
         }
         return adj.first(vid);
@@ -1828,15 +1851,15 @@ public:
     MemoryUse memoryUse() const { return adj.memoryUse(); }
 
     int degree(int vid) const {
-        if (!isValidVertex(vid, vertexCount())) {
-            writeOutOfBounds("degree: vertex ", vid, vertexCount());
+        if (!kelvoq::isValidVertex(vid, vertexCount())) {
+            kelvoq::writeOutOfBounds("degree: vertex ", vid, vertexCount());
             return 0;
         }
         return adj.length(vid);
     }
 
     void printAdj() const {
-        OutputLine out;
+        kelvoq::OutputLine out;
         out << "\nAdjacencies: All Vertices and their respective adj lists:";
         out.end();
         for (int v = 0; v < vertexCount(); v++) {
@@ -1848,6 +1871,8 @@ public:
         }
     }
 };
+
+namespace kelvoq {
 
 // Asks the cache for the line at address, which may be null, and goes on:
 // the compiler's extension does, the plain form asks nothing. It must be
@@ -1907,20 +1932,22 @@ public:
     const Frame* belowTop() const { return depth >= 2 ? &frames[depth - 2] : nullptr; }
 };
 
+}  // namespace kelvoq
+
 // Which vertices a depth-first search from one root reaches, and from which
 // vertex each of them was entered.
 class Paths {
 private:
     int rootVid;
     int N;
-    OwnedArray<bool> wasVisited;
-    OwnedArray<int> fromVertex;
+    kelvoq::OwnedArray<bool> wasVisited;
+    kelvoq::OwnedArray<int> fromVertex;
 
     // vid, once it is known to lie in the graph: a root out of range is
     // written and thrown before any table is made.
     static int validRoot(int vid, int vertexCount) {
-        if (!isValidVertex(vid, vertexCount)) {
-            writeOutOfBounds("DepthFirstPaths constructor: vertex ", vid, vertexCount);
+        if (!kelvoq::isValidVertex(vid, vertexCount)) {
+            kelvoq::writeOutOfBounds("DepthFirstPaths constructor: vertex ", vid, vertexCount);
             throw std::invalid_argument(
                 "DepthFirstPaths constructor: root vertex is out of range. Abort.");
         }
@@ -1934,17 +1961,17 @@ private:
     // vertex it cannot hold; that vertex gets the line that a recursive step
     // would give it.
     void search(const Graph* g, int vid) {
-        FrameStack stack(N);
+        kelvoq::FrameStack stack(N);
         wasVisited[vid] = true;
-        stack.push(Frame{vid, g->getAdjVertices(vid)});
+        stack.push(kelvoq::Frame{vid, g->getAdjVertices(vid)});
         while (!stack.empty()) {
-            Frame& top = stack.top();
+            kelvoq::Frame& top = stack.top();
             // Most cells lead back to vertices already entered; passing over
             // them in a tight loop keeps the frame out of the way.
             const Node* cell = top.next;
             while (cell != nullptr) {
-                askForLineAfter(cell);
-                if (!isValidVertex(cell->id, N) || !wasVisited[cell->id]) {
+                kelvoq::askForLineAfter(cell);
+                if (!kelvoq::isValidVertex(cell->id, N) || !wasVisited[cell->id]) {
                     break;
                 }
                 cell = cell->next;
@@ -1954,20 +1981,20 @@ private:
                 // The walk goes back to the top's list, then, once that ends,
                 // to the list below it, which a descent has had time to push
                 // out of the cache: asked for now, it is back by then.
-                if (const Frame* below = stack.belowTop()) {
-                    requestLine(below->next);
+                if (const kelvoq::Frame* below = stack.belowTop()) {
+                    kelvoq::requestLine(below->next);
                 }
                 continue;
             }
             top.next = cell->next;
             const int w = cell->id;
-            if (!isValidVertex(w, N)) {
-                writeOutOfBounds("dfs(): vertex ", w, N);
+            if (!kelvoq::isValidVertex(w, N)) {
+                kelvoq::writeOutOfBounds("dfs(): vertex ", w, N);
                 continue;
             }
             wasVisited[w] = true;
             fromVertex[w] = top.vid;
-            stack.push(Frame{w, g->getAdjVertices(w)});
+            stack.push(kelvoq::Frame{w, g->getAdjVertices(w)});
         }
     }
 
@@ -1991,16 +2018,16 @@ public:
     // A further step of the search, from vid; a vertex out of this search's
     // range gets its line and nothing else.
     void dfs(const Graph* g, int vid) {
-        if (!isValidVertex(vid, N)) {
-            writeOutOfBounds("dfs(): vertex ", vid, N);
+        if (!kelvoq::isValidVertex(vid, N)) {
+            kelvoq::writeOutOfBounds("dfs(): vertex ", vid, N);
             return;
         }
         search(g, vid);
     }
 
     bool hasPathTo(int vb) const {
-        if (!isValidVertex(vb, N)) {
-            writeOutOfBounds("hasPathTo(): vertex ", vb, N);
+        if (!kelvoq::isValidVertex(vb, N)) {
+            kelvoq::writeOutOfBounds("hasPathTo(): vertex ", vb, N);
             return false;
         }
         return wasVisited[vb];
@@ -2008,7 +2035,7 @@ public:
 
     // The vertex from which vb was entered; -1 for the root, for a vertex not
     // reached and for a vertex out of range.
-    int fromVertexOf(int vb) const { return isValidVertex(vb, N) ? fromVertex[vb] : -1; }
+    int fromVertexOf(int vb) const { return kelvoq::isValidVertex(vb, N) ? fromVertex[vb] : -1; }
 
     int rootVertex() const { return rootVid; }
 };

@@ -20,6 +20,9 @@
 #include "heap_count.h"
 #include "quiet_console.h"
 
+// The benchmark reads the program's inner rooms too.
+using namespace kelvoq;
+
 namespace {
 
 // What the walks from the heads find, in cells unless named otherwise.

@@ -637,7 +637,7 @@ void memoryCases(benchmark::internal::Benchmark* b) {
 // process may run, as the bulk build counts them.
 std::vector<int> threadCounts() {
     std::vector<int> counts = {1, 2, 4, 8};
-    const int hardware = usableThreads();
+    const int hardware = kelvoq::usableThreads();
     counts.erase(
         std::remove_if(counts.begin(), counts.end(), [hardware](int t) { return t > hardware; }),
         counts.end());
@@ -668,7 +668,7 @@ void threadedBuilds(benchmark::internal::Benchmark* b) {
 // may run, of the largest graphs of each shape the threaded cases build.
 void threadedMemory(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape", "threads"})->Iterations(1);
-    const int hardware = usableThreads();
+    const int hardware = kelvoq::usableThreads();
     std::vector<int> counts = {std::min(8, hardware)};
     if (hardware > 8) {
         counts.push_back(hardware);

@@ -17,6 +17,9 @@
 #include "capture.h"
 #include "lists.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 std::string listing(const Graph& g) {

@@ -17,6 +17,9 @@
 #include "lists.h"
 #include "model.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 // The lines that a probe's fifth cell takes: a run, or the first chunk where

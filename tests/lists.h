@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 // The cells of vid's list, in list order.
 inline std::vector<const Node*> cellsOf(const Graph& g, int vid) {
     std::vector<const Node*> cells;

@@ -13,6 +13,9 @@
 #include "lists.h"
 #include "model.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 // Mostly vertices near the valid range, now and then an extreme value.
 inline int randomVertex(std::mt19937& rng, int vertexCount) {
     const int extremes[] = {INT_MIN, -1, vertexCount, INT_MAX};

@@ -16,6 +16,9 @@
 #include "model.h"
 #include "model_checks.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 // A list's cells come in whole runs that each fill a cache line, alone or in

@@ -24,6 +24,9 @@
 #include "lists.h"
 #include "model.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 // The bulk build allocates on several threads at once.

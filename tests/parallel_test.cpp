@@ -30,6 +30,9 @@
 #include <valgrind/valgrind.h>
 #endif
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 // 0 asks for one thread per thread the process may run.

@@ -28,6 +28,9 @@
 #include "heap_hooks.h"
 #include "model_checks.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 // Threads started and not yet joined, and the most at once.

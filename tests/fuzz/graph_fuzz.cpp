@@ -15,6 +15,9 @@
 #include "../model.h"
 #include "fuzz_check.h"
 
+// The tests look into the program's inner rooms.
+using namespace kelvoq;
+
 namespace {
 
 class ByteReader {
