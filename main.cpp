@@ -52,16 +52,15 @@ public:
 struct MemoryUse {
     std::size_t firstRuns;     // a line a vertex
     std::size_t vertexArrays;  // the long bits and the records' places, by vertex
-    std::size_t cellBlocks;    // the blocks of runs and chunks
-    std::size_t cellsCarved;   // of them, the lines handed out
-    std::size_t recordBlocks;  // the blocks of long lists' records
-    std::size_t recordsCarved;
+    std::size_t blocks;        // of runs, chunks and long lists' records
+    std::size_t carved;        // of them, the lines handed out
+    std::size_t records;       // of those, the long lists' records
     std::size_t indexTables;   // the indexes' tables
     std::size_t indexIds;      // of them, the slots that hold an id
     std::size_t longListRoom;  // cells free at the ends of long lists
 
     std::size_t total() const {
-        return firstRuns + vertexArrays + cellBlocks + recordBlocks + indexTables;
+        return firstRuns + vertexArrays + blocks + indexTables;
     }
 };
 
@@ -1148,21 +1147,6 @@ public:
     }
 };
 
-// Where the pieces of lists come from: runs and chunks of cells, and the
-// records of long lists, one line each, side by side. A lookup in a long
-// list reads its record, and records far apart would cost it a miss of the
-// address cache as well.
-struct Stores {
-    LineStore cells;
-    LineStore records;
-
-    // Takes over every block of from.
-    void adopt(Stores& from) {
-        cells.adopt(from.cells);
-        records.adopt(from.records);
-    }
-};
-
 // What addPair found: whether each of the two lists held the other vertex.
 struct PairFound {
     bool vaHeldVb;
@@ -1216,7 +1200,7 @@ private:
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
-    Stores stores;
+    LineStore store;  // where runs, chunks and records are carved from
 
     Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
 
@@ -1264,7 +1248,7 @@ public:
     ListCells(const ListCells&) = delete;
     ListCells& operator=(const ListCells&) = delete;
 
-    // The records go with their blocks as the stores are destroyed, and each
+    // The records go with their blocks as the store is destroyed, and each
     // index with its record.
     ~ListCells() {
         for (int v = 0; v < listCount; v++) {
@@ -1287,22 +1271,22 @@ public:
 
     LongList* longList(int v) const { return longs.contains(v) ? longLists[v] : nullptr; }
 
-    // Where the graph's pieces of lists come from.
-    Stores& graphStores() { return stores; }
+    // Where the graph's runs, chunks and records are carved from.
+    LineStore& graphStore() { return store; }
 
     MemoryUse memoryUse() const {
         MemoryUse use{static_cast<std::size_t>(listCount) * OwnedArray<Line>::itemBytes,
                       longs.heldBytes() +
                           static_cast<std::size_t>(listCount) * OwnedArray<LongList*>::itemBytes,
-                      stores.cells.heldBytes(),
-                      stores.cells.carvedBytes(),
-                      stores.records.heldBytes(),
-                      stores.records.carvedBytes(),
+                      store.heldBytes(),
+                      store.carvedBytes(),
+                      0,
                       0,
                       0,
                       0};
         for (int v = 0; v < listCount; v++) {
             if (const LongList* list = longList(v)) {
+                use.records += sizeof(Line);
                 use.indexTables += list->ids().tableBytes();
                 use.indexIds += static_cast<std::size_t>(list->ids().size()) * sizeof(int);
                 use.longListRoom += static_cast<std::size_t>(list->roomLeft()) * sizeof(Node);
@@ -1344,20 +1328,20 @@ public:
     // has room, else at the start of a new run, so where it goes follows from
     // its length alone; the cell that turns the list long, as growth says,
     // takes room for the list's record and its first chunk.
-    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth, Stores& from) {
+    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth, LineStore& from) {
         const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
-            insertion.place = insertion.list->roomForCell(from.cells, insertion.id, insertion.slot);
+            insertion.place = insertion.list->roomForCell(from, insertion.id, insertion.slot);
         } else if (cellCount == growth.turnsLongAfter) {
-            insertion.record = from.records.take(1);
+            insertion.record = from.take(1);
             insertion.chunkCells = growth.firstChunk;
-            insertion.place = from.cells.take(linesFor(growth.firstChunk));
+            insertion.place = from.take(linesFor(growth.firstChunk));
         } else if (cellCount == 0) {
             insertion.place = firstRun(insertion.v);
         } else if (cellCount % cellsPerRun != 0) {
             insertion.place = insertion.tail.last + 1;
         } else {
-            insertion.place = from.cells.take(1);
+            insertion.place = from.take(1);
         }
     }
 
@@ -1398,7 +1382,7 @@ public:
 // The bulk fill: every list, none written yet, filled from a table's rows as
 // addIfAbsent would fill them, with the neighbours that repeat an earlier one
 // of their row marked in the table. The vertices are cut into the table's
-// ranges, one a part, each filled list after list from stores of its own, so
+// ranges, one a part, each filled list after list from a store of its own, so
 // that each list's cells follow one another and are written once, and no two
 // parts write one line.
 class BulkFill {
@@ -1412,7 +1396,7 @@ private:
     // A row too short for its list to grow long: each neighbour is looked
     // for in the cells just written, which the cache still holds, as addAdj
     // would look. Tells how many neighbours repeat.
-    std::uint32_t fillShortRow(int v, Stores& from) {
+    std::uint32_t fillShortRow(int v, LineStore& from) {
         std::uint32_t repeats = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
             Insertion insertion = cells.walkIfShort(v, table.neighbour(at));
@@ -1431,7 +1415,7 @@ private:
     // inRow, so that a list that grows long turns long as its first run
     // fills, with one chunk for all its other neighbours, and never needs its
     // index while it is filled. inRow is empty again when it returns.
-    std::uint32_t fillLongRow(int v, VertexBits& inRow, Stores& from) {
+    std::uint32_t fillLongRow(int v, VertexBits& inRow, LineStore& from) {
         std::uint32_t repeats = 0;
         int distinct = 0;
         for (std::uint32_t at = table.rowStart(v); at < table.rowStart(v + 1); at++) {
@@ -1458,7 +1442,7 @@ private:
                 // A list filled in bulk has no index, and its chunk room for
                 // all the row's other neighbours.
                 int* noSlot = nullptr;
-                list->append(list->roomForCell(from.cells, id, noSlot), id, noSlot);
+                list->append(list->roomForCell(from, id, noSlot), id, noSlot);
                 continue;
             }
             Insertion insertion{v, id, nullptr, false, nullptr, tail};
@@ -1474,7 +1458,7 @@ private:
     // Fills the lists of the vertices from begin up to end, writing each
     // first run just before its list, with room from from; tells how many
     // neighbours repeat.
-    std::uint32_t fillRange(int begin, int end, Stores& from) {
+    std::uint32_t fillRange(int begin, int end, LineStore& from) {
         VertexBits inRow(cells.count());
         std::uint32_t repeats = 0;
         for (int v = begin; v < end; v++) {
@@ -1489,15 +1473,15 @@ public:
     BulkFill(ListCells& lists, NeighbourTable& rows) : cells(lists), table(rows) {}
 
     // Fills every list, and tells how many neighbours repeat. The graph's
-    // stores then take over the parts' blocks, also where a part ran out of
+    // store then takes over the parts' blocks, also where a part ran out of
     // memory: the records of the lists that turned long lie in them.
     std::uint32_t run() {
         const int partCount = table.parts();
-        OwnedArray<Stores> partStores(static_cast<std::size_t>(partCount));
+        OwnedArray<LineStore> partStores(static_cast<std::size_t>(partCount));
         OwnedArray<std::uint32_t> partRepeats(static_cast<std::size_t>(partCount));
         const auto takeOverParts = [this, &partStores, partCount] {
             for (int part = 0; part < partCount; part++) {
-                cells.graphStores().adopt(partStores[static_cast<std::size_t>(part)]);
+                cells.graphStore().adopt(partStores[static_cast<std::size_t>(part)]);
             }
         };
         try {
@@ -1544,7 +1528,7 @@ private:
             insertion.holdsId = *insertion.slot == id;
         }
         if (!insertion.holdsId) {
-            cells.makeRoom(insertion, ListCells::edgeByEdge, cells.graphStores());
+            cells.makeRoom(insertion, ListCells::edgeByEdge, cells.graphStore());
         }
         return insertion;
     }
@@ -1563,8 +1547,8 @@ private:
                                      : lookUpKept(forVb, forVa.list != nullptr);
         }
         if (!held) {
-            cells.makeRoom(forVa, ListCells::edgeByEdge, cells.graphStores());
-            cells.makeRoom(forVb, ListCells::edgeByEdge, cells.graphStores());
+            cells.makeRoom(forVa, ListCells::edgeByEdge, cells.graphStore());
+            cells.makeRoom(forVb, ListCells::edgeByEdge, cells.graphStore());
             cells.link(forVa);
             cells.link(forVb);
         }

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     const Walked found = walk(*g);
     const MemoryUse use = g->memoryUse();
     const std::size_t cell = sizeof(Node);
-    const std::size_t carvedCells = use.cellsCarved / cell;
+    const std::size_t carvedCells = (use.carved - use.records) / cell;
     const std::size_t leftBehind =
         carvedCells - found.pastFirstRuns - found.shortRunsRoom - use.longListRoom / cell;
 
@@ -182,10 +182,10 @@ int main(int argc, char** argv) {
     row("first runs of empty lists", found.emptyLists * sizeof(Line));
     row("cells unused in first runs of 1-3 cells", found.firstRunsRoom * cell);
     row("room unused at the ends of short lists' runs", found.shortRunsRoom * cell);
-    row("records of long lists", use.recordsCarved);
+    row("records of long lists", use.records);
     row("the long bits and the records' places, by vertex", use.vertexArrays);
     row("blocks' lines not carved, and their headers",
-        use.cellBlocks - use.cellsCarved + use.recordBlocks - use.recordsCarved);
+        use.blocks - use.carved);
     row("counted by the graph, in all", use.total());
     row("held in malloc's chunks, as the benchmark counts it", heapCount::heldBytes());
     row("free in malloc's heap after the build, less before it",

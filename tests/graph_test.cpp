@@ -692,14 +692,14 @@ TEST(Graph, BulkBuildSortsDownToOnePairForEveryFewVertices) {
         edges.insert(edges.end(), {0, leaf});
     }
     const auto carved = [&](int vertices) {
-        return Graph(vertices, pairs, edges.data(), 1).memoryUse().cellsCarved;
+        return Graph(vertices, pairs, edges.data(), 1).memoryUse().carved;
     };
     const auto carvedEdgeByEdge = [&](int vertices) {
         Graph g(vertices);
         for (int leaf = 1; leaf <= pairs; leaf++) {
             g.addEdge(0, leaf);
         }
-        return g.memoryUse().cellsCarved;
+        return g.memoryUse().carved;
     };
     const int fewest = pairs * static_cast<int>(verticesPerPairSorted);
     ASSERT_NE(carved(pairs + 1), carvedEdgeByEdge(pairs + 1)) << "the layouts were meant to differ";

@@ -22,9 +22,11 @@ using namespace kelvoq;
 
 namespace {
 
-// The lines that a probe's fifth cell takes: a run, or the first chunk where
-// that cell turns its list long.
-const int probeLines = cellsPerRun + 1 < indexThreshold ? 1 : linesFor(firstChunkCells);
+// The lines that a probe's fifth cell takes: a run, or, where that cell turns
+// its list long, the list's record and then its first chunk.
+const bool probeTurnsLong = cellsPerRun + 1 >= indexThreshold;
+const int probeRecordLines = probeTurnsLong ? 1 : 0;
+const int probeLines = probeTurnsLong ? probeRecordLines + linesFor(firstChunkCells) : 1;
 
 // A hub's list, grown edge by edge, from its bulk-built neighbours if it has
 // any, watched piece by piece. Leaves are the vertices from 1 up, probes the
@@ -88,7 +90,9 @@ private:
     }
 
     // The piece that begins at pieceStart, with room for room cells, has
-    // just been taken; a probe's piece, taken next, shows where its room ends.
+    // just been taken, after the list's record where it is the first chunk;
+    // a probe's piece, taken next, after its own record where it turns the
+    // probe's list long, shows where the room ends.
     void probeAfter(const Node* pieceStart, int room, int piece) {
         ASSERT_LT(nextProbe, g.vertexCount()) << "the scene needs more probes";
         const int probe = nextProbe++;
@@ -96,10 +100,12 @@ private:
         model.addAdj(probe, cellsPerRun + 1);
         const Node* probed = cellsOf(g, probe)[cellsPerRun];
         const bool shared = linesFor(room) <= largestPieceOfASharedBlock;
-        ASSERT_LE(carved + (shared ? linesFor(room) : 0) + probeLines, linesPerBlock)
+        const int recordLines = piece == 1 && length() >= indexThreshold ? 1 : 0;
+        ASSERT_LE(carved + recordLines + (shared ? linesFor(room) : 0) + probeLines, linesPerBlock)
             << "the scene outgrew a block, where pieces need not lie side by side";
+        carved += recordLines;
         if (shared) {
-            EXPECT_EQ(probed, pieceStart + room)
+            EXPECT_EQ(probed, pieceStart + room + probeRecordLines * cellsPerRun)
                 << "piece " << piece << " of room " << room << " at length " << length()
                 << " does not end where its room ends";
             carved += linesFor(room);

@@ -172,8 +172,8 @@ TEST(Model, BulkBuildMatchesEdgeByEdge) {
 // Built in bulk, each list begins in its vertex's first run, and the first
 // runs lie side by side in the order of the vertices. The rest of each list
 // is carved from blocks, one list after the other: a short list's runs, or a
-// long list's one chunk for all its other distinct neighbours, so that the
-// pieces follow one another in memory, but where a block ends. Only the
+// long list's record and one chunk for all its other distinct neighbours, so
+// that the pieces follow one another in memory, but where a block ends. Only the
 // hub's chunk is too large to share a block.
 // Cells added later go where addEdge puts them; a list long already keeps
 // its cells where they are, and one that turns long copies them forward, so
@@ -219,11 +219,13 @@ TEST(Model, BulkListsFollowOneAnother) {
         if (length <= cellsPerRun || v == 0) {
             continue;
         }
-        const Node* start = cells[cellsPerRun];
+        // A long list's record lies in the line before its chunk.
+        const int recordLines = isLong ? 1 : 0;
+        const int pieceLines = recordLines + linesFor(length - cellsPerRun);
+        const Node* start = cells[cellsPerRun] - recordLines * cellsPerRun;
         jumps += previousEnd != nullptr && start != previousEnd ? 1 : 0;
-        previousEnd =
-            start + static_cast<std::ptrdiff_t>(linesFor(length - cellsPerRun)) * cellsPerRun;
-        lines += linesFor(length - cellsPerRun);
+        previousEnd = start + static_cast<std::ptrdiff_t>(pieceLines) * cellsPerRun;
+        lines += pieceLines;
     }
     EXPECT_GT(longLists, 1);
     EXPECT_LE(jumps, lines / linesPerBlock + 1) << "of " << lines << " lines";

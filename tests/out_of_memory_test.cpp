@@ -271,8 +271,8 @@ const int fullIndex = [] {
 }();
 
 // A filler vertex's fifth cell takes a run, one line, or, where that cell
-// turns the list long, a first chunk.
-const int fillerLines = cellsPerRun + 1 < indexThreshold ? 1 : firstChunkCells / cellsPerRun;
+// turns the list long, the list's record and a first chunk.
+const int fillerLines = cellsPerRun + 1 < indexThreshold ? 1 : 1 + firstChunkCells / cellsPerRun;
 
 // Joins a filler to cellsPerRun + 1 partners, from the partner-th on; tells
 // how many partners have been joined to a filler then.
@@ -585,8 +585,8 @@ void expectCountsAllItHolds(Make make, bool inBulk, IndexIds indexIdsOf) {
         }
         indexIds += indexIdsOf(*g, v);
     }
-    EXPECT_EQ(use.cellsCarved, cellLines * sizeof(Line));
-    EXPECT_EQ(use.recordsCarved, records * sizeof(Line));
+    EXPECT_EQ(use.carved, (cellLines + records) * sizeof(Line));
+    EXPECT_EQ(use.records, records * sizeof(Line));
     EXPECT_EQ(use.indexIds, indexIds * sizeof(int));
     delete g;
 }

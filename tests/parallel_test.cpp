@@ -185,8 +185,8 @@ TEST(Parallel, AnyThreadCountGivesTheSameGraph) {
         }
         const MemoryUse use = g.memoryUse();
         const MemoryUse aloneUse = alone.memoryUse();
-        EXPECT_EQ(use.cellsCarved, aloneUse.cellsCarved);
-        EXPECT_EQ(use.recordsCarved, aloneUse.recordsCarved);
+        EXPECT_EQ(use.carved, aloneUse.carved);
+        EXPECT_EQ(use.records, aloneUse.records);
         EXPECT_EQ(use.longListRoom, aloneUse.longListRoom);
         EXPECT_EQ(use.indexTables, 0U);
     }
