@@ -514,12 +514,25 @@ private:
 
     // The slot that holds wanted, or the one it takes where the set does not
     // hold it, for id: wanted is id, or emptySlot for an id that the set
-    // cannot hold. An id goes into the first empty slot of the first group
-    // from its home group on that has one. Slots are never emptied, so the
-    // first slot that holds id or is empty ends the search: a slot before an
-    // id was full when the id was placed.
-    int* search(int id, int wanted) {
-        std::size_t group = NeighbourHash::homeGroup(id, groupBits);
+    // cannot hold. An id goes into the slot of its last bits in its home
+    // group, the hint, where that is empty, so that ids in order take the
+    // slots of a group one after another, with no search of the group; else
+    // into the first empty slot of the first group that has one. Slots are
+    // never emptied, so an empty hint says that the set does not hold id,
+    // and the first slot that holds id or is empty past it ends the search:
+    // a slot before an id placed by the search was full when it was placed.
+    KELVOQ_ALWAYS_INLINE int* search(int id, int wanted) {
+        const std::size_t group = NeighbourHash::homeGroup(id, groupBits);
+        // An id is never negative, so its last bits need no sign's fix-up.
+        int* hint = groups[group].slots + static_cast<unsigned>(id) % slotsPerGroup;
+        if (*hint == wanted || *hint == emptySlot) {
+            return hint;
+        }
+        return searchGroups(group, wanted);
+    }
+
+    // The search past a full hint, from the home group on, group by group.
+    int* searchGroups(std::size_t group, int wanted) {
         for (;;) {
             int* slots = groups[group].slots;
             const int at = firstHoldingOrEmpty(slots, wanted);

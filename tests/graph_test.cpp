@@ -347,10 +347,11 @@ int placeInGroup(const int* slot) {
 
 const int* groupOf(const int* slot) { return slot - placeInGroup(slot); }
 
-// An id goes into the first empty slot of its home group: the ids of one
-// group take its slots in the order they come. Past a full group, an id goes
-// into the first empty slot of the group after it.
-TEST(NeighbourIndex, AnIdTakesTheFirstEmptySlotOfItsGroupThenTheGroupAfter) {
+// An id goes into the slot of its last four bits in its home group, the
+// hint, where that is empty: the ids of one group, in reverse, so that none
+// finds its hint as the group's first empty slot by chance. Past a full
+// group, an id goes into the first empty slot of the group after it.
+TEST(NeighbourIndex, AnIdTakesItsHintThenTheGroupAfter) {
     const int groupBits = 3;
     std::vector<int> ids = idsHomedIn(5, groupBits, slotsPerGroup + 1);
     const int pastFullGroup = ids.back();
@@ -360,11 +361,11 @@ TEST(NeighbourIndex, AnIdTakesTheFirstEmptySlotOfItsGroupThenTheGroupAfter) {
     index.reserve(4 * slotsPerGroup);
     ASSERT_EQ(index.tableBytes(), (std::size_t{1} << groupBits) * cacheLineBytes);
     const int* homeGroup = groupOf(index.slotOf(ids.front()));
-    for (std::size_t k = 0; k < ids.size(); k++) {
-        int* slot = index.slotOf(ids[k]);
-        EXPECT_EQ(groupOf(slot), homeGroup) << ids[k];
-        EXPECT_EQ(placeInGroup(slot), static_cast<int>(k)) << ids[k];
-        index.insertAt(slot, ids[k]);
+    for (int id : ids) {
+        int* slot = index.slotOf(id);
+        EXPECT_EQ(groupOf(slot), homeGroup) << id;
+        EXPECT_EQ(placeInGroup(slot), id % slotsPerGroup) << id;
+        index.insertAt(slot, id);
     }
     const int* slot = index.slotOf(pastFullGroup);
     EXPECT_EQ(groupOf(slot), homeGroup + slotsPerGroup) << "not the group after the full one";
