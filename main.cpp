@@ -59,9 +59,7 @@ struct MemoryUse {
     std::size_t indexIds;      // of them, the slots that hold an id
     std::size_t longListRoom;  // cells free at the ends of long lists
 
-    std::size_t total() const {
-        return firstRuns + vertexArrays + blocks + indexTables;
-    }
+    std::size_t total() const { return firstRuns + vertexArrays + blocks + indexTables; }
 };
 
 // The graph's inner rooms: only Node, Graph, Paths, getIntegerInput and the
@@ -1213,7 +1211,7 @@ private:
     OwnedArray<Line> firstRuns;
     VertexBits longs;
     OwnedArray<LongList*> longLists;  // read only where longs holds the vertex
-    LineStore store;  // where runs, chunks and records are carved from
+    LineStore store;                  // where runs, chunks and records are carved from
 
     Node* firstRun(int v) { return reinterpret_cast<Node*>(&firstRuns[v]); }
 
@@ -1341,7 +1339,8 @@ public:
     // has room, else at the start of a new run, so where it goes follows from
     // its length alone; the cell that turns the list long, as growth says,
     // takes room for the list's record and its first chunk.
-    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth, LineStore& from) {
+    KELVOQ_ALWAYS_INLINE void makeRoom(Insertion& insertion, const Growth& growth,
+                                       LineStore& from) {
         const int cellCount = insertion.tail.length;
         if (insertion.list != nullptr) {
             insertion.place = insertion.list->roomForCell(from, insertion.id, insertion.slot);
@@ -1402,6 +1401,13 @@ class BulkFill {
 private:
     using Insertion = ListCells::Insertion;
     using Growth = ListCells::Growth;
+
+    // A part's store, on a line of its own: each part changes its store at
+    // every piece it carves, and stores that shared a line would pass it
+    // from core to core.
+    struct alignas(cacheLineBytes) PartStore {
+        LineStore lines;
+    };
 
     ListCells& cells;
     NeighbourTable& table;
@@ -1490,18 +1496,18 @@ public:
     // memory: the records of the lists that turned long lie in them.
     std::uint32_t run() {
         const int partCount = table.parts();
-        OwnedArray<LineStore> partStores(static_cast<std::size_t>(partCount));
+        OwnedArray<PartStore> partStores(static_cast<std::size_t>(partCount));
         OwnedArray<std::uint32_t> partRepeats(static_cast<std::size_t>(partCount));
         const auto takeOverParts = [this, &partStores, partCount] {
             for (int part = 0; part < partCount; part++) {
-                cells.graphStore().adopt(partStores[static_cast<std::size_t>(part)]);
+                cells.graphStore().adopt(partStores[static_cast<std::size_t>(part)].lines);
             }
         };
         try {
             runParts(partCount, [this, &partStores, &partRepeats](int part) {
                 const auto at = static_cast<std::size_t>(part);
-                partRepeats[at] =
-                    fillRange(table.rangeBegin(part), table.rangeBegin(part + 1), partStores[at]);
+                partRepeats[at] = fillRange(table.rangeBegin(part), table.rangeBegin(part + 1),
+                                            partStores[at].lines);
             });
         } catch (...) {
             takeOverParts();
@@ -1669,6 +1675,7 @@ private:
     std::size_t pairCount;
     int vertexCount;
     int threads;
+    bool sorts;
     NeighbourTable table;  // of no vertices, where the pairs are not sorted
 
     // Whether the pairs are sorted into rows: where they are not too few to
@@ -1727,18 +1734,15 @@ public:
     // threadCount threads, as partsFor counts them.
     BulkBuild(const int* pairs, std::size_t pairTotal, int vertices, int threadCount)
         : edges(pairs), pairCount(pairTotal), vertexCount(vertices), threads(threadCount),
-          table(sortsPairs(pairTotal, vertices)
-                    ? NeighbourTable(vertices, pairs, pairTotal,
-                                     partsFor(pairTotal, pairsPerPart, threadCount))
-                    : NeighbourTable(0, pairs, 0, 1)) {}
+          sorts(sortsPairs(pairTotal, vertices)),
+          table(sorts ? vertices : 0, pairs, sorts ? pairTotal : 0,
+                sorts ? partsFor(pairTotal, pairsPerPart, threadCount) : 1) {}
 
     int vertices() const { return vertexCount; }
 
     // Fills adj, none of whose lists is written yet, and writes the lines;
     // tells the edge count.
-    int fill(AdjacencyLists& adj) {
-        return sortsPairs(pairCount, vertexCount) ? fillFromTable(adj) : addInOrder(adj);
-    }
+    int fill(AdjacencyLists& adj) { return sorts ? fillFromTable(adj) : addInOrder(adj); }
 };
 
 }  // namespace kelvoq

@@ -184,8 +184,7 @@ int main(int argc, char** argv) {
     row("room unused at the ends of short lists' runs", found.shortRunsRoom * cell);
     row("records of long lists", use.records);
     row("the long bits and the records' places, by vertex", use.vertexArrays);
-    row("blocks' lines not carved, and their headers",
-        use.blocks - use.carved);
+    row("blocks' lines not carved, and their headers", use.blocks - use.carved);
     row("counted by the graph, in all", use.total());
     row("held in malloc's chunks, as the benchmark counts it", heapCount::heldBytes());
     row("free in malloc's heap after the build, less before it",

@@ -473,9 +473,9 @@ TEST(Index, EachHubKeepsAboutHalfOfItsEdgesWhileTheListsMirror) {
             g.addEdge(va, vb);
         }
     }
-    const std::size_t allLeaves = hubs * leavesEach;
+    const auto allLeaves = static_cast<std::size_t>(hubs) * leavesEach;
     EXPECT_GE(indexedIds(g), 4 * allLeaves / 10);
-    EXPECT_LE(indexedIds(g), 6 * allLeaves / 10 + hubs * hubs);
+    EXPECT_LE(indexedIds(g), 6 * allLeaves / 10 + static_cast<std::size_t>(hubs) * hubs);
 }
 
 // While the lists mirror each other, an edge goes into the index of the end
