@@ -7,34 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <streambuf>
 #include <vector>
+
+#include "../bench/quiet_console.h"
 
 namespace {
 
 const int leaves = 1000000;
-
-// Standard output thrown away while a case repeats edges by the thousand.
-class DiscardedOutput {
-public:
-    DiscardedOutput() : saved(std::cout.rdbuf(&discard)) {}
-
-    DiscardedOutput(const DiscardedOutput&) = delete;
-    DiscardedOutput& operator=(const DiscardedOutput&) = delete;
-
-    ~DiscardedOutput() { std::cout.rdbuf(saved); }
-
-private:
-    class Discard : public std::streambuf {
-    protected:
-        int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-        std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-    };
-
-    Discard discard;
-    std::streambuf* saved;
-};
 
 // Hub 0 joined to every vertex from 1 to leaves, its degree asked after each
 // edge. Where an addAdj came first, every edge is looked up in the hub's own
@@ -71,7 +50,8 @@ TEST(Cost, RepeatsBetweenTwoHubsAreRefusedByAnIndex) {
     for (int v = 2; v < 2 * leaves + 2; v++) {
         g.addEdge(v % 2, v);
     }
-    const DiscardedOutput quiet;
+    // The lines of the repeats are thrown away.
+    const QuietConsole quiet;
     for (const bool mirrored : {true, false}) {
         if (!mirrored) {
             g.addAdj(2, 3);
