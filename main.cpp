@@ -1380,15 +1380,6 @@ public:
             new (firstRun(v)) Node(noVertex);
         }
     }
-
-    // Lets every index go, to be made again by the next lookup.
-    void dropIndexes() {
-        for (int v = 0; v < listCount; v++) {
-            if (LongList* list = longList(v)) {
-                list->dropIndex();
-            }
-        }
-    }
 };
 
 // The bulk fill: every list, none written yet, filled from a table's rows as
@@ -1574,6 +1565,17 @@ private:
         return PairFound{held, held};
     }
 
+    // Lets every index go, as the lists stop mirroring each other: each is
+    // made again, with every id of its list, by the next lookup.
+    void stopMirroring() {
+        for (int v = 0; v < cells.count(); v++) {
+            if (LongList* list = cells.longList(v)) {
+                list->dropIndex();
+            }
+        }
+        mirrored = false;
+    }
+
     // Where the end of a mirrored edge that keeps it has a long list, asks
     // its index, made if both lists are long and it has none, and tells
     // whether the list holds the id; the index's slot then stays in keeper.
@@ -1618,12 +1620,10 @@ public:
     }
 
     // Appends id to v's list unless the list holds it already; tells
-    // whether it appended. The lists then no longer mirror each other, so
-    // every index is let go, to be made again with every id of its list.
+    // whether it appended. The lists then no longer mirror each other.
     KELVOQ_ALWAYS_INLINE bool addIfAbsent(int v, int id) {
         if (mirrored) {
-            cells.dropIndexes();
-            mirrored = false;
+            stopMirroring();
         }
         const Insertion insertion = findOrMakeRoom(v, id);
         if (!insertion.holdsId) {

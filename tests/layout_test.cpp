@@ -105,7 +105,8 @@ private:
             << "the scene outgrew a block, where pieces need not lie side by side";
         carved += recordLines;
         if (shared) {
-            EXPECT_EQ(probed, pieceStart + room + probeRecordLines * cellsPerRun)
+            EXPECT_EQ(probed, pieceStart + room +
+                                  static_cast<std::ptrdiff_t>(probeRecordLines) * cellsPerRun)
                 << "piece " << piece << " of room " << room << " at length " << length()
                 << " does not end where its room ends";
             carved += linesFor(room);

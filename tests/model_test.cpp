@@ -222,7 +222,8 @@ TEST(Model, BulkListsFollowOneAnother) {
         // A long list's record lies in the line before its chunk.
         const int recordLines = isLong ? 1 : 0;
         const int pieceLines = recordLines + linesFor(length - cellsPerRun);
-        const Node* start = cells[cellsPerRun] - recordLines * cellsPerRun;
+        const Node* start =
+            cells[cellsPerRun] - static_cast<std::ptrdiff_t>(recordLines) * cellsPerRun;
         jumps += previousEnd != nullptr && start != previousEnd ? 1 : 0;
         previousEnd = start + static_cast<std::ptrdiff_t>(pieceLines) * cellsPerRun;
         lines += pieceLines;
