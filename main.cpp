@@ -78,7 +78,9 @@ inline bool takesPair(int va, int vb, int vertexCount) {
 // handed to standard output in few writes, then flushed at its end: through
 // operator<<, every int costs a sentry and the locale's facets, and a listing
 // of a big graph waited on them. Ints are written in plain decimal, whatever
-// the stream's flags and locale say.
+// the stream's flags and locale say. A width that the caller left on the
+// stream is taken by the line's first piece, a text, padded as one insertion
+// pads it, so that it does not pad what the caller writes next.
 //
 // An output line longer than the buffer goes in several writes, and is still
 // flushed once, at its end. The tests make the buffer small, so that short
@@ -109,8 +111,27 @@ private:
     }
 
 public:
+    // A line that begins with firstPiece, padded with the stream's fill to
+    // the width the caller left, as an insertion pads a text: after it where
+    // the stream adjusts to the left, else before it. The width is then used
+    // up.
     // cppcheck-suppress uninitMemberVar ; what is read of the buffer is written first
-    OutputLine() = default;
+    explicit OutputLine(const char* firstPiece) {
+        const std::size_t length = std::char_traits<char>::length(firstPiece);
+        const std::streamsize shortBy = std::cout.width(0) - static_cast<std::streamsize>(length);
+        const bool padsAfter = (std::cout.flags() & std::ios::adjustfield) == std::ios::left;
+        if (padsAfter) {
+            *this << firstPiece;
+        }
+        for (std::streamsize fill = 0; fill < shortBy; fill++) {
+            makeRoom(1);
+            buffer[used++] = std::cout.fill();
+        }
+        if (!padsAfter) {
+            *this << firstPiece;
+        }
+    }
+
     OutputLine(const OutputLine&) = delete;
     OutputLine& operator=(const OutputLine&) = delete;
 
@@ -150,8 +171,8 @@ inline void writeOutOfBoundsEnd(OutputLine& out, int vertexCount) {
 
 // Writes the line by which an operation rejects vid as out of range.
 inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
-    OutputLine out;
-    out << prefix << vid;
+    OutputLine out(prefix);
+    out << vid;
     writeOutOfBoundsEnd(out, vertexCount);
 }
 
@@ -159,8 +180,8 @@ inline void writeOutOfBounds(const char* prefix, int vid, int vertexCount) {
 // Either line gives the prefix, va, ", " and vb, then its reason with no
 // blank before it; a loop's va is its vb.
 inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
-    OutputLine out;
-    out << prefix << va << ", " << vb;
+    OutputLine out(prefix);
+    out << va << ", " << vb;
     if (!isValidVertex(va, vertexCount) || !isValidVertex(vb, vertexCount)) {
         writeOutOfBoundsEnd(out, vertexCount);
     } else {
@@ -171,9 +192,8 @@ inline void writeRefusal(const char* prefix, int va, int vb, int vertexCount) {
 
 // Writes that va's list holds vb already.
 inline void writeDuplicate(int va, int vb) {
-    OutputLine out;
-    out << "addAdj(): duplicate adjacency " << vb << " already exists for " << va
-        << ". Ignorning add for " << vb;
+    OutputLine out("addAdj(): duplicate adjacency ");
+    out << vb << " already exists for " << va << ". Ignorning add for " << vb;
     out.end();
 }
 
@@ -1860,8 +1880,7 @@ public:
     }
 
     void printAdj() const {
-        kelvoq::OutputLine out;
-        out << "\nAdjacencies: All Vertices and their respective adj lists:";
+        kelvoq::OutputLine out("\nAdjacencies: All Vertices and their respective adj lists:");
         out.end();
         for (int v = 0; v < vertexCount(); v++) {
             out << v << ": ";

@@ -204,6 +204,80 @@ TEST(Output, IntsAreInPlainDecimalWhateverTheStreamIsSetTo) {
               "12: 10, \n|");
 }
 
+// A width that the caller left on standard output, with its fill and
+// adjustment, and what a call of the program's must then write.
+struct LeftWidth {
+    const char* name;
+    int width;
+    char fill;
+    std::ios::fmtflags adjust;
+    void (*call)();
+    std::string written;
+
+    friend std::ostream& operator<<(std::ostream& os, const LeftWidth& left) {
+        return os << left.name;
+    }
+};
+
+class LeftWidthTest : public ::testing::TestWithParam<LeftWidth> {};
+
+// The first piece of the program's line takes the width, padded as one
+// insertion pads it, and the width is then used up: what the caller writes
+// next is not padded, and every other setting of the stream is as it was.
+TEST_P(LeftWidthTest, IsTakenByTheLinesFirstPieceAlone) {
+    const LeftWidth& left = GetParam();
+    FlushMarkingBuffer buffer;
+    std::streambuf* const savedBuffer = std::cout.rdbuf(&buffer);
+    const std::ios::fmtflags savedFlags = std::cout.flags();
+    const char savedFill = std::cout.fill(left.fill);
+    std::cout.setf(left.adjust, std::ios::adjustfield);
+    std::cout.precision(3);
+    const std::ios::fmtflags flagsBefore = std::cout.flags();
+    std::cout.width(left.width);
+    left.call();
+    const std::streamsize widthAfter = std::cout.width();
+    const std::ios::fmtflags flagsAfter = std::cout.flags();
+    const char fillAfter = std::cout.fill();
+    const std::streamsize precisionAfter = std::cout.precision();
+    std::cout << "x";
+    std::cout.rdbuf(savedBuffer);
+    std::cout.fill(savedFill);
+    std::cout.flags(savedFlags);
+    std::cout.precision(6);
+    EXPECT_EQ(buffer.marked, left.written + "x");
+    EXPECT_EQ(widthAfter, 0);
+    EXPECT_EQ(flagsAfter, flagsBefore);
+    EXPECT_EQ(fillAfter, left.fill);
+    EXPECT_EQ(precisionAfter, 3);
+}
+
+void listTwoVertices() { Graph(2).printAdj(); }
+
+void refuseALoop() { Graph(9).addEdge(3, 3); }
+
+const LeftWidth leftWidths[] = {
+    {"listing_narrower_than_its_heading", 8, ' ', std::ios::right, listTwoVertices,
+     "\nAdjacencies: All Vertices and their respective adj lists:\n|0: \n|1: \n|"},
+    {"message_narrower_than_its_prefix", 8, ' ', std::ios::right, refuseALoop,
+     "AddEdge: edge 3, 3is a self-referencing loop. Abort.\n|"},
+    {"message_padded_before", 20, '.', std::ios::right, refuseALoop,
+     "......AddEdge: edge 3, 3is a self-referencing loop. Abort.\n|"},
+    {"message_padded_after", 20, '*', std::ios::left, refuseALoop,
+     "AddEdge: edge ******3, 3is a self-referencing loop. Abort.\n|"},
+    {"listing_padded_before", 60, '_', std::ios::right, listTwoVertices,
+     "__\nAdjacencies: All Vertices and their respective adj lists:\n|0: \n|1: \n|"},
+    {"text_adjusted_internally_padded_before", 20, '.', std::ios::internal, refuseALoop,
+     "......AddEdge: edge 3, 3is a self-referencing loop. Abort.\n|"},
+    {"wider_than_the_buffer", kelvoq::OutputLine::bufferBytes + 3, '#', std::ios::left, refuseALoop,
+     "AddEdge: edge " + std::string(kelvoq::OutputLine::bufferBytes + 3 - 14, '#') +
+         "3, 3is a self-referencing loop. Abort.\n|"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Output, LeftWidthTest, ::testing::ValuesIn(leftWidths),
+                         [](const ::testing::TestParamInfo<LeftWidth>& left) {
+                             return std::string(left.param.name);
+                         });
+
 // Refuses every write, or every flush, as a full device or a closed pipe does.
 class FailingBuffer : public std::streambuf {
 public:

@@ -581,8 +581,8 @@ TEST(Output, IntsAreWholeWhereverTheyMeetTheBuffersEnd) {
         const std::string text(static_cast<std::size_t>(length), 'x');
         for (const int value : {INT_MIN, INT_MAX, -1, 0}) {
             ConsoleCapture console;
-            OutputLine out;
-            out << text.c_str() << value << ", " << value;
+            OutputLine out(text.c_str());
+            out << value << ", " << value;
             out.end();
             ASSERT_EQ(console.takeOutput(),
                       text + std::to_string(value) + ", " + std::to_string(value) + "\n")
