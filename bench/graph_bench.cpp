@@ -611,6 +611,15 @@ void largestKronecker(benchmark::internal::Benchmark* b) {
         ->Args({1 << 20, kroneckerShape});
 }
 
+// The largest graph of each shape that the picture draws: the random graph
+// of 10^6 vertices, the grid, the Kronecker graph of 2^20 and the star of
+// 10^6 leaves.
+void largestOfEachShape(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
+    b->Args({1000000, randomShape})->Args({1000000, gridShape});
+    b->Args({1 << 20, kroneckerShape})->Args({1000001, starShape});
+}
+
 // The same Kronecker graphs as drawn, loops and repeats included.
 void drawnKroneckerGraphs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"vertices", "shape"})->Unit(benchmark::kMillisecond);
@@ -749,8 +758,8 @@ BENCHMARK_TEMPLATE(BM_SearchKelvoq, BulkGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, VecGraph)->Apply(kroneckerGraphs);
 BENCHMARK_TEMPLATE(BM_SearchBoost, CsrGraph)->Apply(kroneckerGraphs);
 PEER_CASES(kroneckerGraphs);
-BENCHMARK_TEMPLATE(BM_Print, BulkGraph)->Apply(largestKronecker);
-BENCHMARK_TEMPLATE(BM_Print, VecGraph)->Apply(largestKronecker);
+BENCHMARK_TEMPLATE(BM_Print, BulkGraph)->Apply(largestOfEachShape);
+BENCHMARK_TEMPLATE(BM_Print, VecGraph)->Apply(largestOfEachShape);
 BENCHMARK_TEMPLATE(BM_PrintToFile, BulkGraph)->Apply(largestKronecker);
 BENCHMARK_TEMPLATE(BM_PrintToFile, VecGraph)->Apply(largestKronecker);
 
