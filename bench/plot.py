@@ -123,7 +123,10 @@ def main():
                 if value is None:
                     continue
                 y = row + (column - (len(PEERS) - 1) / 2) * 0.11
-                panel.barh(y, value - 1, left=1, height=0.1, color=colours[column % len(colours)])
+                colour = colours[column % len(colours)]
+                panel.barh(y, value - 1, left=1, height=0.1, color=colour)
+                # A mark at the bar's end, so that a ratio near 1 shows too.
+                panel.plot(value, y, marker="o", markersize=2.5, color=colour)
                 panel.text(value, y, " %.2f " % value, va="center", fontsize=6,
                            ha="left" if value >= 1 else "right")
                 drawn += 1
