@@ -3,10 +3,11 @@
 
 For each graph of the threaded cases, a panel: the median over the rounds of
 the program's bulk build and of GraphBLAS's on each thread count, with
-Boost's CSR, built on its one thread, as a line across; and a last panel
-with the memory bandwidth the machine gave on as many threads. Both axes are
-logarithmic, so that a build twice as fast lies one step lower wherever it
-lies.
+Boost's CSR, built on its one thread, as a line across, and beside each
+build the ideal speedup, its time on one thread over the threads, dotted; and
+a last panel with the memory bandwidth the machine gave on as many threads.
+Both axes are logarithmic, so that a build twice as fast lies one step lower
+wherever it lies.
 """
 
 import argparse
@@ -19,7 +20,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402  (the backend is chosen first)
-from matplotlib.ticker import FuncFormatter, NullFormatter  # noqa: E402
+from matplotlib.ticker import FuncFormatter, LogLocator, NullLocator  # noqa: E402
 
 # Each panel: a shape, by its number, and its name; the panel draws the
 # largest graph of that shape that the rounds' threaded cases hold.
@@ -60,6 +61,14 @@ def series(rounds, family, graph, figure):
             if value is not None:
                 points.append((int(found.group(1)), value))
     return sorted(points)
+
+
+def time_axis(panel):
+    """Times on a logarithmic axis, marked at 1, 2 and 5 of each power of ten."""
+    panel.set_yscale("log")
+    panel.yaxis.set_major_locator(LogLocator(base=10, subs=(1, 2, 5)))
+    panel.yaxis.set_major_formatter(FuncFormatter(lambda value, _: "%g" % value))
+    panel.yaxis.set_minor_locator(NullLocator())
 
 
 def thread_axis(panel, counts):
@@ -105,12 +114,16 @@ def main():
                 counts.update(t for t, _ in points)
                 panel.plot([t for t, _ in points], [v for _, v in points], marker="o",
                            color=colours[index], label=label)
+                alone = dict(points).get(1)
+                if alone is not None:
+                    panel.plot([t for t, _ in points], [alone / t for t, _ in points],
+                               linestyle=":", color=colours[index],
+                               label="ideal: one thread's time over the threads"
+                               if index == 0 else None)
         csr = median(rounds, ONE_THREAD[0] + "/" + graph, "time")
         if csr is not None:
             panel.axhline(csr, color=colours[2], linestyle="--", label=ONE_THREAD[1])
-        panel.set_yscale("log")
-        panel.yaxis.set_major_formatter(FuncFormatter(lambda value, _: "%g" % value))
-        panel.yaxis.set_minor_formatter(NullFormatter())
+        time_axis(panel)
         thread_axis(panel, counts)
         panel.set_ylabel("build time, ms")
         panel.set_title(title, fontsize=10)
