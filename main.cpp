@@ -123,9 +123,10 @@ public:
         if (padsAfter) {
             *this << firstPiece;
         }
-        for (std::streamsize fill = 0; fill < shortBy; fill++) {
+        const char fill = std::cout.fill();
+        for (std::streamsize padded = 0; padded < shortBy; padded++) {
             makeRoom(1);
-            buffer[used++] = std::cout.fill();
+            buffer[used++] = fill;
         }
         if (!padsAfter) {
             *this << firstPiece;
